@@ -1,0 +1,53 @@
+#include "engine/core/SceneManager.h"
+
+#include <string>
+
+#include "engine/core/BuildSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectStore.h"
+#include "engine/core/SceneLoader.h"
+
+namespace engine {
+
+SceneManager& SceneManager::Get() { return Engine::Current().scenes(); }
+
+bool SceneManager::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= BuildSettings::SceneCount()) {
+    Log::Error("Cannot load scene with build index " + std::to_string(buildIndex) + ": the build list has " +
+               std::to_string(BuildSettings::SceneCount()) + " scenes");
+    return false;
+  }
+  pending_ = buildIndex;
+  return true;
+}
+
+bool SceneManager::LoadScene(std::string_view path) {
+  int index = BuildSettings::BuildIndexByPath(path);
+  if (index < 0) {
+    Log::Error("Cannot load scene '" + std::string(path) + "': it is not in the build list");
+    return false;
+  }
+  return LoadScene(index);
+}
+
+void SceneManager::ProcessPendingLoad() {
+  if (!pending_) return;
+  int index = *pending_;
+  pending_.reset();
+  load(index);
+}
+
+void SceneManager::load(int buildIndex) {
+  ObjectStore& objects = engine_.objects();
+  objects.DestroySceneObjects();
+  objects.NextSceneGeneration();
+  active_ = Scene{buildIndex, BuildSettings::SceneName(buildIndex), BuildSettings::ScenePath(buildIndex)};
+  SceneLoader::LoadSceneFile(objects, active_.path);
+  Log::Info("Loaded scene '" + active_.name + "' (build index " + std::to_string(buildIndex) + ")");
+  engine_.notifySceneLoaded();
+  sceneLoaded.Invoke(active_);
+  objects.RunStarts();
+}
+
+}  // namespace engine

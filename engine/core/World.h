@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+// The scene-object operations game code calls: make, copy, destroy, keep across loads, find.
+class World {
+ public:
+  static GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
+  // Creation (and enable, when active) callbacks have run when these return.
+  static GameObject* Instantiate(const Template& source, GameObject* parent = nullptr);
+  static GameObject* Instantiate(const Template& source, Vector3 position, float rotation, GameObject* parent = nullptr);
+  static GameObject* Instantiate(GameObject& original, GameObject* parent = nullptr);
+  // Deferred to the end of the frame.
+  static void Destroy(GameObject* object);
+  static void Destroy(Component* component);
+  static void DontDestroyOnLoad(GameObject* object);
+
+  // Active objects only unless asked otherwise; in hierarchy order.
+  template <class T>
+  static T* FindObjectOfType(bool includeInactive = false);
+  template <class T>
+  static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) {
+  T* found = nullptr;
+  Engine::Current().objects().ForEachObject([&](GameObject& g) {
+    if (found || g.destroyRequested() || (!includeInactive && !g.activeInHierarchy())) return;
+    found = g.GetComponent<T>();
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> all;
+  Engine::Current().objects().ForEachObject([&](GameObject& g) {
+    if (g.destroyRequested() || (!includeInactive && !g.activeInHierarchy())) return;
+    g.GetComponents<T>(all);
+  });
+  return all;
+}
+
+}  // namespace engine

@@ -1,0 +1,6 @@
+#include "foundation/Model/SettingsAppHooks.h"
+
+SettingsAppHooks& SettingsAppHooks::Installed() {
+  static SettingsAppHooks hooks;
+  return hooks;
+}

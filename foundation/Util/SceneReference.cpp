@@ -1,0 +1,5 @@
+#include "foundation/Util/SceneReference.h"
+
+void SceneReference::OnBeforeSerialize() {}
+
+void SceneReference::OnAfterDeserialize() {}
