@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SafeCall.h"
 #include "engine/core/TimeState.h"
 
@@ -34,9 +34,13 @@ void DelayedCalls::Run() {
   // Calls added while running wait for the next frame.
   const std::size_t n = entries_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (entries_[i].cancelled || entries_[i].due > time_.time || entries_[i].addedFrame >= time_.frameCount) continue;
+    if (entries_[i].cancelled || entries_[i].due > time_.time + 1e-6 || entries_[i].addedFrame >= time_.frameCount) continue;
     auto call = entries_[i].call;
     const Component* owner = entries_[i].owner;
+    if (owner->destroyRequested() || owner->gameObject().destroyRequested()) {
+      entries_[i].cancelled = true;  // its owner is going this frame
+      continue;
+    }
     if (entries_[i].repeat > 0.0f) {
       entries_[i].due += entries_[i].repeat;
     } else {

@@ -26,11 +26,12 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::onParentChanged() { store_.onRootChanged(*this); }
 
-Component* GameObject::attach(std::unique_ptr<Component> component, const std::type_info& type, std::uint32_t callbacks) {
+Component* GameObject::attach(std::unique_ptr<Component> component, const std::type_info& type, std::uint32_t callbacks,
+                              int executionOrder) {
   const ComponentType* registered = ComponentRegistry::Find(type);
   component->typeName_ = registered ? registered->name : std::string(type.name());
   component->callbacks_ = callbacks;
-  component->executionOrder_ = registered ? registered->executionOrder : 0;
+  component->executionOrder_ = executionOrder;
   component->owner_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));

@@ -60,7 +60,8 @@ class GameObject final : public Object {
   friend class Transform;
   friend class Component;
   explicit GameObject(ObjectStore& store) : store_(store), transform_(*this) {}
-  Component* attach(std::unique_ptr<Component> component, const std::type_info& type, std::uint32_t callbacks);
+  Component* attach(std::unique_ptr<Component> component, const std::type_info& type, std::uint32_t callbacks,
+                    int executionOrder);
   void onParentChanged();
 
   ObjectStore& store_;
@@ -81,7 +82,9 @@ T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
   auto made = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = made.get();
-  attach(std::move(made), typeid(T), CallbacksOf<T>());
+  int order = 0;
+  if constexpr (requires { T::ExecutionOrder; }) order = T::ExecutionOrder;
+  attach(std::move(made), typeid(T), CallbacksOf<T>(), order);
   return raw;
 }
 

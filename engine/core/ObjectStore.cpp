@@ -132,6 +132,7 @@ void ObjectStore::RequestDestroy(GameObject& object) {
   for (GameObject* g : subtree) {
     g->destroyRequested_ = true;
     for (const auto& c : g->components_) c->destroyRequested_ = true;
+    routines_.StopAllOn(*g);
   }
   destroyQueue_.push_back(&object);
 }
@@ -139,6 +140,7 @@ void ObjectStore::RequestDestroy(GameObject& object) {
 void ObjectStore::RequestDestroy(Component& component) {
   if (component.destroyRequested_) return;
   component.destroyRequested_ = true;
+  routines_.StopAllOf(component);
   componentDestroyQueue_.push_back(&component);
 }
 

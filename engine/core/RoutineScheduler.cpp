@@ -11,6 +11,11 @@
 
 namespace engine {
 
+namespace {
+// Frame times summed in binary fall a hair short of round numbers; a wait of 1 s is over after ten 0.1 s frames.
+constexpr double k_TimeSlack = 1e-6;
+}  // namespace
+
 namespace detail {
 double RoutineScaledNow() { return Engine::Current().time().time; }
 double RoutineRealNow() { return Engine::Current().time().unscaledTime; }
@@ -130,8 +135,8 @@ bool RoutineScheduler::ready(const Entry& e, bool endOfFramePhase) const {
   // Whatever the wait, a routine never resumes in the frame it suspended in.
   if (e.suspendFrame >= time_.frameCount) return false;
   switch (w.kind) {
-    case RoutineWait::Kind::ScaledSeconds: return time_.time >= w.until;
-    case RoutineWait::Kind::RealSeconds: return time_.unscaledTime >= w.until;
+    case RoutineWait::Kind::ScaledSeconds: return time_.time + k_TimeSlack >= w.until;
+    case RoutineWait::Kind::RealSeconds: return time_.unscaledTime + k_TimeSlack >= w.until;
     case RoutineWait::Kind::NextFrame:
     case RoutineWait::Kind::None: return true;
     case RoutineWait::Kind::Until: return !w.predicate || w.predicate();

@@ -20,7 +20,7 @@ void DelaySeconds::await_suspend(std::coroutine_handle<> h) const {
   TaskScheduler::Get().PollUntil(
       [real, until, frame] {
         auto& t = Engine::Current().time();
-        return t.frameCount > frame && (real ? t.unscaledTime : t.time) >= until;
+        return t.frameCount > frame && (real ? t.unscaledTime : t.time) + 1e-6 >= until;
       },
       h);
 }
