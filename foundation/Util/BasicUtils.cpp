@@ -10,6 +10,9 @@
 #include <regex>
 
 #include "engine/core/BuildSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 
@@ -17,11 +20,15 @@ using engine::Mathf;
 using engine::Vector2;
 using engine::Vector3;
 
-std::function<int()> BasicUtils::activeSceneIndexProvider = [] { return -1; };
+std::function<int()> BasicUtils::activeSceneIndexProvider = [] {
+  return engine::Engine::HasCurrent() ? engine::SceneManager::Get().GetActiveScene().buildIndex : -1;
+};
 std::function<std::vector<std::pair<int, int>>()> BasicUtils::displayResolutionsProvider = [] {
   return std::vector<std::pair<int, int>>{};
 };
-std::function<std::pair<int, int>()> BasicUtils::screenSizeProvider = [] { return std::pair<int, int>{0, 0}; };
+std::function<std::pair<int, int>()> BasicUtils::screenSizeProvider = [] {
+  return std::pair<int, int>{engine::Screen::width(), engine::Screen::height()};
+};
 
 namespace {
 
