@@ -30,8 +30,7 @@ void BM_CoreFrame(benchmark::State& state) {
   for (int i = 0; i < count; ++i) engine::World::CreateGameObject("Spinner")->AddComponent<Spinner>();
   engine.Frame(1.0 / 60.0);
   for (auto _ : state) engine.Frame(1.0 / 60.0);
-  state.counters["ns_per_object"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Reported as time per object per frame.
   state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
