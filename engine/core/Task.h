@@ -83,29 +83,17 @@ struct TaskPromiseBase {
 };
 }  // namespace detail
 
-// Asynchronous work with continuations on the main thread. A task starts at once and runs to
-// its first wait; awaiting it gives its result or rethrows its error. A failed task that nobody
-// awaits logs its error when the last reference to it goes.
-template <class T = void>
-class Task {
+// What every task has, whatever its result.
+template <class T>
+class TaskBase {
  public:
   using State = detail::TaskState<T>;
 
-  struct promise_type : detail::TaskPromiseBase<T> {
-    Task get_return_object() { return Task(this->state); }
-    void return_value(T v) { this->state->value = std::move(v); }
-  };
-
-  Task() = default;
-  explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  TaskBase() = default;
+  explicit TaskBase(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
   bool IsDone() const { return state_ && state_->done(); }
   bool IsFailed() const { return state_ && state_->failed(); }
-  // The result; rethrows the task's error. Only once done.
-  T Get() const {
-    state_->RethrowIfFailed();
-    return *state_->value;
-  }
   std::exception_ptr Error() const {
     if (state_) state_->MarkObserved();
     return state_ ? state_->error() : nullptr;
@@ -114,59 +102,59 @@ class Task {
   detail::TaskAwaiter<T> operator co_await() const { return {state_}; }
   const std::shared_ptr<State>& state() const { return state_; }
 
-  static Task FromResult(T value) {
+ protected:
+  static std::shared_ptr<State> failedState(std::exception_ptr error) {
     auto s = std::make_shared<State>();
+    s->Fail(std::move(error));
+    return s;
+  }
+  std::shared_ptr<State> state_;
+};
+
+// Asynchronous work with continuations on the main thread. A task starts at once and runs to
+// its first wait; awaiting it gives its result or rethrows its error. A failed task that nobody
+// awaits logs its error when the last reference to it goes.
+template <class T = void>
+class Task : public TaskBase<T> {
+ public:
+  struct promise_type : detail::TaskPromiseBase<T> {
+    Task get_return_object() { return Task(this->state); }
+    void return_value(T v) { this->state->value = std::move(v); }
+  };
+
+  using TaskBase<T>::TaskBase;
+
+  // The result; rethrows the task's error. Only once done.
+  T Get() const {
+    this->state_->RethrowIfFailed();
+    return *this->state_->value;
+  }
+  static Task FromResult(T value) {
+    auto s = std::make_shared<typename TaskBase<T>::State>();
     s->value = std::move(value);
     s->Complete();
     return Task(s);
   }
-  static Task FromError(std::exception_ptr error) {
-    auto s = std::make_shared<State>();
-    s->Fail(std::move(error));
-    return Task(s);
-  }
-
- private:
-  std::shared_ptr<State> state_;
+  static Task FromError(std::exception_ptr error) { return Task(TaskBase<T>::failedState(std::move(error))); }
 };
 
 template <>
-class Task<void> {
+class Task<void> : public TaskBase<void> {
  public:
-  using State = detail::TaskState<void>;
-
   struct promise_type : detail::TaskPromiseBase<void> {
     Task get_return_object() { return Task(this->state); }
     void return_void() {}
   };
 
-  Task() = default;
-  explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  using TaskBase<void>::TaskBase;
 
-  bool IsDone() const { return state_ && state_->done(); }
-  bool IsFailed() const { return state_ && state_->failed(); }
   void Get() const { state_->RethrowIfFailed(); }
-  std::exception_ptr Error() const {
-    if (state_) state_->MarkObserved();
-    return state_ ? state_->error() : nullptr;
-  }
-  void OnDone(std::function<void()> callback) const { state_->OnDone(std::move(callback)); }
-  detail::TaskAwaiter<void> operator co_await() const { return {state_}; }
-  const std::shared_ptr<State>& state() const { return state_; }
-
   static Task Completed() {
     auto s = std::make_shared<State>();
     s->Complete();
     return Task(s);
   }
-  static Task FromError(std::exception_ptr error) {
-    auto s = std::make_shared<State>();
-    s->Fail(std::move(error));
-    return Task(s);
-  }
-
- private:
-  std::shared_ptr<State> state_;
+  static Task FromError(std::exception_ptr error) { return Task(failedState(std::move(error))); }
 };
 
 // The producer's side of a task that no coroutine runs (background work, service answers).
