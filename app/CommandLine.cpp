@@ -64,6 +64,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         error = "--platform takes mobile or desktop, not '" + out.platform + "'";
         return false;
       }
+    } else if (arg == "--record") {
+      if (!value(out.recordFile)) return false;
+    } else if (arg == "--replay") {
+      if (!value(out.replayFile)) return false;
+    } else if (arg == "--no-keyboard-controller") {
+      out.keyboardAsController = false;
+    } else if (arg == "--no-mouse-finger") {
+      out.mouseAsFinger = false;
     } else if (arg == "--log-level") {
       if (!value(out.logLevel)) return false;
     } else {
@@ -76,5 +84,6 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
 
 const char* CommandLine::Usage() {
   return "usage: velmora [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--content-dir DIR]\n"
-         "               [--scene PATH] [--platform mobile|desktop] [--log-level info|warning|error]\n";
+         "               [--scene PATH] [--platform mobile|desktop] [--log-level info|warning|error]\n"
+         "               [--record FILE] [--replay FILE] [--no-keyboard-controller] [--no-mouse-finger]\n";
 }

@@ -12,8 +12,12 @@ struct CommandLine {
   std::string dataDir;
   std::string contentDir;
   std::string scene;
-  std::string platform;  // "mobile" or "desktop"; empty: desktop
+  std::string platform;  // "mobile" or "desktop"; empty: mobile, as the phone build
   std::string logLevel;
+  std::string recordFile;
+  std::string replayFile;
+  bool keyboardAsController = true;
+  bool mouseAsFinger = true;
   bool help = false;
 
   // False with the reason in error when an argument is wrong.

@@ -7,33 +7,26 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 
 int WindowRunner::Run(engine::Engine& engine, const CommandLine& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    engine::Log::Error(std::string("Could not start the video system: ") + SDL_GetError());
-    return 1;
-  }
   SDL_Window* window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     engine::Log::Error(std::string("Could not open the window: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  engine::Screen::SetSize(w, h);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) engine::Application::Quit();
-      if (event.type == SDL_WINDOWEVENT) {
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Application::SetFocused(true);
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::Application::SetFocused(false);
-      }
-    }
+    // Events are pumped by the input system at the start of the frame.
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
     last = now;
@@ -49,6 +42,5 @@ int WindowRunner::Run(engine::Engine& engine, const CommandLine& options) {
   }
   if (renderer) SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return 0;
 }

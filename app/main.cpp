@@ -14,6 +14,26 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/files/Paths.h"
+#include "engine/input/InputSystem.h"
+
+namespace {
+
+// The facilities that take part in every frame, in both runners.
+bool installSystems(engine::Engine& engine, const CommandLine& options) {
+  engine::InputSystem::Options inputOptions;
+  inputOptions.pumpSdlEvents = !options.headless;
+  inputOptions.keyboardAsGamepad = options.keyboardAsController;
+  inputOptions.mouseAsTouch = options.mouseAsFinger;
+  auto& input = engine::InputSystem::Install(engine, inputOptions);
+  if (!options.recordFile.empty() && !input.StartRecording(options.recordFile)) return false;
+  if (!options.replayFile.empty()) {
+    if (!input.StartReplay(options.replayFile)) return false;
+    input.replayEnded().Subscribe([] { engine::Application::Quit(); });
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -37,15 +57,22 @@ int main(int argc, char** argv) {
   }
   if (!options.dataDir.empty()) engine::Paths::SetPersistentDataPath(options.dataDir);
   if (!options.contentDir.empty()) engine::Paths::SetContentPath(options.contentDir);
-  engine::Application::SetPlatform(options.platform == "mobile" ? engine::Application::Platform::Mobile
-                                                                : engine::Application::Platform::Desktop);
+  // The phone build is the default; --platform desktop takes the non-mobile paths.
+  engine::Application::SetPlatform(options.platform == "desktop" ? engine::Application::Platform::Desktop
+                                                                 : engine::Application::Platform::Mobile);
 
   if (!engine::BuildSettings::LoadFromFile(engine::Paths::ContentFile("scenes/build.json"))) return 1;
   engine::Log::Info("Velmora " + engine::Application::version() + " (" + (options.headless ? "headless" : "window") + ")");
 
+  if (!options.headless && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    engine::Log::Error(std::string("Could not start the video system: ") + SDL_GetError());
+    return 1;
+  }
+
   int code = 0;
   {
     engine::Engine engine;
+    if (!installSystems(engine, options)) return 1;
     auto& scenes = engine.scenes();
     bool queued = options.scene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options.scene);
     if (!queued) return 1;

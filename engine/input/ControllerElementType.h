@@ -1,0 +1,7 @@
+#pragma once
+
+namespace engine {
+
+enum class ControllerElementType { Axis = 0, Button = 1 };
+
+}  // namespace engine

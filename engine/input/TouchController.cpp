@@ -1,0 +1,79 @@
+#include "engine/input/TouchController.h"
+
+#include "engine/input/TouchElement.h"
+
+namespace engine {
+
+Guid TouchController::TypeGuid() { return Guid::FromName("velmora-touch-controller"); }
+
+TouchController::TouchController() : Controller(ControllerType::Custom, k_Id, "Touch Controller") {
+  setHardware("Touch Controller", TypeGuid(), Guid());
+  addElement(TouchElement::LeftStickX, "Left Stick X", ControllerElementType::Axis);
+  addElement(TouchElement::LeftStickY, "Left Stick Y", ControllerElementType::Axis);
+  addElement(TouchElement::RightStickX, "Right Stick X", ControllerElementType::Axis);
+  addElement(TouchElement::RightStickY, "Right Stick Y", ControllerElementType::Axis);
+  addElement(TouchElement::MenuButton, "Menu Button", ControllerElementType::Button);
+  addElement(TouchElement::Button1, "Button 1", ControllerElementType::Button);
+  addElement(TouchElement::Button2, "Button 2", ControllerElementType::Button);
+  addElement(TouchElement::Button3, "Button 3", ControllerElementType::Button);
+}
+
+TouchJoystick& TouchController::AddJoystick(int xElement, int yElement) {
+  joysticks_.push_back(std::make_unique<TouchJoystick>(*this, xElement, yElement));
+  return *joysticks_.back();
+}
+
+TouchButton& TouchController::AddButton(int element) {
+  buttons_.push_back(std::make_unique<TouchButton>(*this, element));
+  return *buttons_.back();
+}
+
+TouchRegion& TouchController::AddRegion(Rect area, TouchJoystick* joystick, TouchButton* button) {
+  regions_.push_back(std::make_unique<TouchRegion>(area, joystick, button));
+  return *regions_.back();
+}
+
+void TouchController::RemoveAllWidgets() {
+  ReleaseAll();
+  regions_.clear();
+  buttons_.clear();
+  joysticks_.clear();
+  ClearRawValues();
+}
+
+void TouchController::TouchDown(long long finger, float x, float y) {
+  if (fingers_.count(finger)) TouchUp(finger);
+  for (auto it = regions_.rbegin(); it != regions_.rend(); ++it) {
+    TouchRegion& r = **it;
+    if (!r.Accepts(x, y)) continue;
+    if (r.joystick() && (!r.joystick()->active() || r.joystick()->isPressed())) continue;
+    if (r.button() && (!r.button()->active() || r.button()->isPressed())) continue;
+    fingers_[finger] = &r;
+    if (r.joystick()) r.joystick()->TouchBegin(finger, {x, y});
+    if (r.button()) r.button()->TouchBegin(finger);
+    return;
+  }
+}
+
+void TouchController::TouchMove(long long finger, float x, float y) {
+  auto it = fingers_.find(finger);
+  if (it == fingers_.end()) return;
+  if (it->second->joystick()) it->second->joystick()->TouchMove(finger, {x, y});
+}
+
+void TouchController::TouchUp(long long finger) {
+  auto it = fingers_.find(finger);
+  if (it == fingers_.end()) return;
+  TouchRegion* r = it->second;
+  fingers_.erase(it);
+  if (r->joystick()) r->joystick()->TouchEnd(finger);
+  if (r->button()) r->button()->TouchEnd(finger);
+}
+
+void TouchController::ReleaseAll() {
+  fingers_.clear();
+  for (auto& j : joysticks_) j->Release();
+  for (auto& b : buttons_) b->Release();
+}
+
+}  // namespace engine

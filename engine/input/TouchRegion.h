@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/math/Rect.h"
+
+namespace engine {
+
+class TouchJoystick;
+class TouchButton;
+
+// A screen rectangle (pixels, y down) that takes touches for one stick or button.
+class TouchRegion {
+ public:
+  TouchRegion(Rect area, TouchJoystick* joystick, TouchButton* button) : rect(area), joystick_(joystick), button_(button) {}
+
+  Rect rect;
+  bool active() const { return active_; }
+  // Turning it off lets go of the touch it routes.
+  void SetActive(bool value);
+  TouchJoystick* joystick() const { return joystick_; }
+  TouchButton* button() const { return button_; }
+
+  bool Accepts(float x, float y) const;
+
+ private:
+  TouchJoystick* joystick_;
+  TouchButton* button_;
+  bool active_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/LogCapture.h"
+#include "engine/input/GamepadElement.h"
+#include "tests/engine/input/InputTestSupport.h"
+
+namespace inputtest {
+namespace {
+using engine::GamepadElement;
+
+class InputRecordTest : public InputTest {
+ protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    path_ = (std::filesystem::temp_directory_path() / ("velmora-input-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".rec")).string();
+    std::filesystem::remove(path_);
+  }
+  void TearDown() override {
+    InputTest::TearDown();
+    std::filesystem::remove(path_);
+  }
+  // Every read the game can make of every action, once per step.
+  void Watch(engine::InputPlayer& player, std::vector<std::string>& out) {
+    Probe().onStep = [&player, &out] {
+      std::string line;
+      for (const auto& a : InputConsts::Action::All) {
+        line += std::to_string(player.GetAxis(a.id)) + "," + std::to_string(player.GetAxisPrev(a.id)) + "," +
+                (player.GetButton(a.id) ? "H" : "-") + (player.GetButtonDown(a.id) ? "D" : "-") + (player.GetButtonUp(a.id) ? "U" : "-") + ";";
+      }
+      out.push_back(line);
+    };
+  }
+  std::string path_;
+};
+
+TEST_F(InputRecordTest, ReplayReproducesEveryStepsReadsWhateverTheFrameTimes) {
+  std::vector<std::string> live;
+  Watch(*player_, live);
+  auto& pad = input_->AddVirtualJoystick("Test Pad");
+  ASSERT_TRUE(input_->StartRecording(path_));
+  // A run with uneven frames: presses that fall between steps, and moving sticks.
+  const double frames[] = {1.0 / 60, 0.005, 1.0 / 60, 0.033, 0.005, 1.0 / 60, 0.05, 1.0 / 60, 0.005, 0.02, 1.0 / 60, 1.0 / 60};
+  int i = 0;
+  for (double dt : frames) {
+    pad.SetAxis(GamepadElement::LeftStickX, 0.1f * static_cast<float>(i % 7) + 0.15f);
+    pad.SetAxis(GamepadElement::RightStickY, -0.33f * static_cast<float>(i % 3));
+    pad.SetButton(GamepadElement::ButtonSouth, i % 3 == 1);
+    input_->keyboard().SetKey(SDL_SCANCODE_ESCAPE, i % 4 == 2);
+    engine_->Frame(dt);
+    ++i;
+  }
+  input_->StopRecording();
+  ASSERT_GE(live.size(), 8u);
+
+  // A fresh headless run with fixed frames and noise on the live controllers.
+  engine_.reset();
+  engine_ = std::make_unique<engine::Engine>();
+  engine::InputSystem::Options options;
+  options.keyboardAsGamepad = false;
+  auto& replay = engine::InputSystem::Install(*engine_, options);
+  auto* player = replay.GetPlayer(0);
+  std::vector<std::string> replayed;
+  Watch(*player, replayed);
+  int ends = 0;
+  engine::Subscription sub(replay.replayEnded(), std::function<void()>([&] { ++ends; }));
+  ASSERT_TRUE(replay.StartReplay(path_));
+  replay.keyboard().SetKey(SDL_SCANCODE_D, true);
+  while (replayed.size() < live.size()) engine_->Frame(0.02);
+  EXPECT_EQ(replayed, live);
+  EXPECT_TRUE(replay.replayFinished());
+  engine_->Frame(0.02);
+  engine_->Frame(0.02);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FLOAT_EQ(player->GetAxis(InputConsts::Action::Move_Horizontal), 0.0f) << "past the end reads nothing";
+}
+
+TEST_F(InputRecordTest, ADamagedOrForeignRecordIsRefused) {
+  engine::LogCapture log;
+  EXPECT_FALSE(input_->StartReplay(path_)) << "missing";
+  std::ofstream(path_) << "{\"format\":\"velmora-input-record\",\"version\":1,\"actions\":[0,1],\"players\":[0,9999999]}\n";
+  EXPECT_FALSE(input_->StartReplay(path_)) << "another action table";
+  std::ofstream(path_) << "not json\n";
+  EXPECT_FALSE(input_->StartReplay(path_));
+  EXPECT_FALSE(input_->isReplaying());
+  EXPECT_GE(log.Count(engine::LogLevel::Error), 3);
+}
+
+TEST_F(InputRecordTest, ADamagedStepEndsTheReplayBeforeIt) {
+  ASSERT_TRUE(input_->StartRecording(path_));
+  for (int i = 0; i < 3; ++i) FrameWithOneStep();
+  input_->StopRecording();
+  {
+    std::ofstream out(path_, std::ios::app);
+    out << "{\"step\":3,\"players\":[[1,2]]}\n";
+  }
+  engine::LogCapture log;
+  ASSERT_TRUE(input_->StartReplay(path_));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "line 5"));
+  for (int i = 0; i < 3; ++i) FrameWithOneStep();
+  EXPECT_TRUE(input_->replayFinished());
+}
+
+}  // namespace
+}  // namespace inputtest
