@@ -68,6 +68,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       if (!value(out.recordFile)) return false;
     } else if (arg == "--replay") {
       if (!value(out.replayFile)) return false;
+    } else if (arg == "--screenshot") {
+      long long n = 0;
+      if (i + 2 >= args.size() || !parseNumber(args[i + 1], n) || n < 0) {
+        error = "--screenshot takes a frame number and a PNG file";
+        return false;
+      }
+      out.screenshotFrame = n;
+      out.screenshotFile = args[i + 2];
+      i += 2;
     } else if (arg == "--no-keyboard-controller") {
       out.keyboardAsController = false;
     } else if (arg == "--no-mouse-finger") {
@@ -85,5 +94,6 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
 const char* CommandLine::Usage() {
   return "usage: velmora [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--content-dir DIR]\n"
          "               [--scene PATH] [--platform mobile|desktop] [--log-level info|warning|error]\n"
-         "               [--record FILE] [--replay FILE] [--no-keyboard-controller] [--no-mouse-finger]\n";
+         "               [--record FILE] [--replay FILE] [--screenshot FRAME FILE]\n"
+         "               [--no-keyboard-controller] [--no-mouse-finger]\n";
 }

@@ -16,6 +16,8 @@ struct CommandLine {
   std::string logLevel;
   std::string recordFile;
   std::string replayFile;
+  std::optional<long long> screenshotFrame;
+  std::string screenshotFile;
   bool keyboardAsController = true;
   bool mouseAsFinger = true;
   bool help = false;

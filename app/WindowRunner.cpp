@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/render/RenderSystem.h"
 
 int WindowRunner::Run(engine::Engine& engine, const CommandLine& options) {
   SDL_Window* window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
@@ -20,8 +21,7 @@ int WindowRunner::Run(engine::Engine& engine, const CommandLine& options) {
   int h = 0;
   SDL_GetWindowSize(window, &w, &h);
   engine::Screen::SetSize(w, h);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  auto& render = engine::RenderSystem::Install(engine, window);
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -30,17 +30,12 @@ int WindowRunner::Run(engine::Engine& engine, const CommandLine& options) {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
     last = now;
+    if (options.screenshotFrame && *options.screenshotFrame == frame) render.SaveScreenshot(options.screenshotFile);
     engine.Frame(dt);
-    if (renderer) {
-      SDL_SetRenderDrawColor(renderer, 18, 20, 28, 255);
-      SDL_RenderClear(renderer);
-      SDL_RenderPresent(renderer);
-    } else {
-      SDL_Delay(16);
-    }
     if (engine::Application::quitRequested()) break;
   }
-  if (renderer) SDL_DestroyRenderer(renderer);
+  // The renderer goes before the window it draws into; the engine outlives both.
+  render.ReleaseWindow();
   SDL_DestroyWindow(window);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/files/Paths.h"
 #include "engine/input/InputSystem.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ bool installSystems(engine::Engine& engine, const CommandLine& options) {
   inputOptions.keyboardAsGamepad = options.keyboardAsController;
   inputOptions.mouseAsTouch = options.mouseAsFinger;
   auto& input = engine::InputSystem::Install(engine, inputOptions);
+  engine::TweenSystem::Install(engine);
   if (!options.recordFile.empty() && !input.StartRecording(options.recordFile)) return false;
   if (!options.replayFile.empty()) {
     if (!input.StartReplay(options.replayFile)) return false;

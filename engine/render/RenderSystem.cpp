@@ -1,0 +1,116 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SortingLayers.h"
+
+namespace engine {
+namespace {
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+}  // namespace
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
+  if (!backend_) backend_ = std::make_unique<NullRenderBackend>();
+}
+
+RenderSystem& RenderSystem::Install(Engine& engine, SDL_Window* window) {
+  if (auto* existing = engine.GetSystem<RenderSystem>()) return *existing;
+  std::unique_ptr<RenderBackend> backend;
+  if (window) {
+    backend = SdlRenderBackend::ForWindow(window);
+    if (!backend) Log::Error("No renderer for the window; drawing is skipped");
+  }
+  if (!backend) backend = std::make_unique<NullRenderBackend>();
+  return Install(engine, std::move(backend));
+}
+
+RenderSystem& RenderSystem::Install(Engine& engine, std::unique_ptr<RenderBackend> backend) {
+  if (auto* existing = engine.GetSystem<RenderSystem>()) return *existing;
+  SortingLayers::LoadDefault();
+  return engine.AddSystem(std::make_unique<RenderSystem>(std::move(backend)));
+}
+
+void RenderSystem::ReleaseWindow() { backend_ = std::make_unique<NullRenderBackend>(); }
+
+RenderSystem* RenderSystem::Current() {
+  return Engine::HasCurrent() ? Engine::Current().GetSystem<RenderSystem>() : nullptr;
+}
+
+std::optional<Vector2> RenderSystem::TextureSize(const std::string& path) {
+  if (RenderSystem* system = Current()) return system->backend().TextureSize(path);
+  return NullRenderBackend::ReadPngSize(path);
+}
+
+void RenderSystem::Draw() {
+  const float dt = Time::deltaTime();
+  const float unscaledDt = Time::unscaledDeltaTime();
+
+  // Gather first: simulation and visibility callbacks may change the objects.
+  std::vector<Ref<Renderer>> all;
+  Engine::Current().objects().ForEachObject([&](GameObject& g) {
+    for (const auto& c : g.components()) {
+      if (auto* r = dynamic_cast<Renderer*>(c.get())) all.emplace_back(r);
+    }
+  });
+
+  Camera* camera = Camera::main();
+  const Vector3 cameraPosition = camera ? camera->transform().position() : Vector3{};
+  const float size = camera ? camera->orthographicSize : 5.0f;
+  int width = Screen::width();
+  int height = Screen::height();
+  if (auto output = backend_->OutputSize()) {
+    width = static_cast<int>(output->x);
+    height = static_cast<int>(output->y);
+  }
+  std::vector<DrawCommand> commands;
+  RenderContext context(cameraPosition, size, width, height, *backend_, commands);
+
+  std::vector<std::pair<Ref<Renderer>, bool>> seen;
+  for (const Ref<Renderer>& ref : all) {
+    Renderer* r = ref.get();
+    if (!r || r->destroyRequested() || r->gameObject().destroyRequested()) continue;
+    const bool drawn = r->enabled() && r->gameObject().activeInHierarchy();
+    if (drawn) r->Simulate(dt, unscaledDt);
+    bool visible = false;
+    if (drawn && ref) {
+      const Rect bounds = r->worldBounds();
+      visible = (bounds.width > 0.0f || bounds.height > 0.0f) && overlaps(bounds, context.viewRect());
+      if (visible) r->Submit(context);
+    }
+    if (visible != r->isVisible()) seen.emplace_back(ref, visible);
+  }
+  collecting_.Invoke(commands);
+  std::stable_sort(commands.begin(), commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    return a.order < b.order;
+  });
+  sorted_ = std::move(commands);
+
+  backend_->BeginFrame(camera ? camera->backgroundColor : Color{0.07f, 0.08f, 0.11f, 1.0f});
+  backend_->Submit(sorted_);
+  if (screenshot_) {
+    if (!backend_->SaveScreenshot(*screenshot_)) Log::Error("The screenshot " + *screenshot_ + " was not written");
+    screenshot_.reset();
+  }
+  backend_->EndFrame();
+
+  for (auto& [ref, visible] : seen) {
+    if (Renderer* r = ref.get()) r->reportVisible(visible);
+  }
+}
+
+}  // namespace engine

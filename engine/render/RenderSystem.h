@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/DrawCommand.h"
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+
+// Draws the frame after the camera phase: simulates particles and trails, culls against the
+// main camera (reporting visibility changes), sorts by sorting layer then order (ties keep the
+// hierarchy's order) and hands the commands to the backend, which presents them.
+class RenderSystem : public EngineSystem {
+ public:
+  static constexpr int k_Order = 100;  // after the other systems' draw work
+
+  // With a window: SDL's renderer on it (accelerated, else software). Without: the null backend.
+  // Loads the sorting layers from content. Once per engine; later calls return the first.
+  static RenderSystem& Install(Engine& engine, SDL_Window* windowOrNull);
+  static RenderSystem& Install(Engine& engine, std::unique_ptr<RenderBackend> backend);
+  // The running engine's render system, or none.
+  static RenderSystem* Current();
+  // Pixel size of a texture: through the running backend, else from the PNG's header.
+  static std::optional<Vector2> TextureSize(const std::string& contentPath);
+
+  explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+
+  int order() const override { return k_Order; }
+  void Draw() override;
+
+  // Written as a PNG of the window at the end of the next drawn frame; a failure is logged.
+  void SaveScreenshot(std::string path) { screenshot_ = std::move(path); }
+  // Drops the window's renderer (drawing goes to the null backend from now on). The window
+  // runner calls this before it destroys the window, which the engine outlives.
+  void ReleaseWindow();
+  RenderBackend& backend() { return *backend_; }
+  // This frame's commands, sorted, as submitted.
+  const std::vector<DrawCommand>& lastFrame() const { return sorted_; }
+  // Other facilities (the UI) add their own commands here before the sort.
+  Event<std::vector<DrawCommand>&>& collecting() { return collecting_; }
+
+ private:
+  std::unique_ptr<RenderBackend> backend_;
+  std::vector<DrawCommand> sorted_;
+  std::optional<std::string> screenshot_;
+  Event<std::vector<DrawCommand>&> collecting_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/FieldIO.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SortingLayers.h"
+
+namespace engine {
+
+void Renderer::Fields(FieldIO& io) {
+  io.Field("sortingLayer", sortingLayer_);
+  io.Field("sortingOrder", sortingOrder_);
+  io.Field("maskInteraction", maskInteraction);
+  io.Field("material", material_.name);
+}
+
+int Renderer::sortingLayerIndex() const { return SortingLayers::IndexOf(sortingLayer_); }
+
+void Renderer::reportVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (visible) becameVisible_.Invoke(); else becameInvisible_.Invoke();
+}
+
+Rect Renderer::boundsOf(const Transform& t, Vector2 lo, Vector2 hi) {
+  const Vector3 corners[4] = {t.TransformPoint({lo.x, lo.y, 0.0f}), t.TransformPoint({hi.x, lo.y, 0.0f}),
+                              t.TransformPoint({hi.x, hi.y, 0.0f}), t.TransformPoint({lo.x, hi.y, 0.0f})};
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vector3& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+}  // namespace engine

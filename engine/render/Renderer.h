@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class FieldIO;
+class RenderContext;
+class Transform;
+
+// Base of everything drawn: sorting layer and order, the material's properties, the sprite-mask
+// setting and visibility to the camera. "Became invisible" fires only after "became visible".
+class Renderer : public Component {
+ public:
+  enum class MaskInteraction { None, VisibleInsideMask };
+  MaskInteraction maskInteraction = MaskInteraction::None;
+
+  void Fields(FieldIO& io) override;
+
+  const std::string& sortingLayerName() const { return sortingLayer_; }
+  // An unknown name logs a warning when drawn and sorts as "Default".
+  void SetSortingLayerName(std::string name) { sortingLayer_ = std::move(name); }
+  int sortingLayerIndex() const;
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+  Material& material() { return material_; }
+  const Material& material() const { return material_; }
+
+  bool isVisible() const { return visible_; }
+  Event<>& becameVisible() { return becameVisible_; }
+  Event<>& becameInvisible() { return becameInvisible_; }
+
+  // World axis-aligned bounds of what is drawn; an empty rectangle when nothing is.
+  virtual Rect worldBounds() const = 0;
+  // Once per drawn frame, before submitting: particles and trails move here.
+  virtual void Simulate(float /*dt*/, float /*unscaledDt*/) {}
+  virtual void Submit(RenderContext& context) = 0;
+
+  // Engine-internal: the render system reports what the camera saw this frame.
+  void reportVisible(bool visible);
+
+ protected:
+  static Rect boundsOf(const Transform& transform, Vector2 localMin, Vector2 localMax);
+
+ private:
+  std::string sortingLayer_ = "Default";
+  int sortingOrder_ = 0;
+  Material material_;
+  bool visible_ = false;
+  Event<> becameVisible_;
+  Event<> becameInvisible_;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/ColorTarget.h"
+
+namespace engine {
+
+// A flat vector shape authored in content, centred on its object. Polygons are filled as a fan
+// about their centre, so they must be convex or star-shaped around it.
+class ShapeRenderer : public Renderer, public ColorTarget {
+ public:
+  enum class Shape { Rectangle, RoundedRectangle, Circle, Polygon };
+
+  Shape shape = Shape::Rectangle;
+  Vector2 size{1.0f, 1.0f};  // rectangles
+  float cornerRadius = 0.1f;  // rounded rectangles
+  float radius = 0.5f;        // circles
+  std::vector<Vector2> points;  // polygons, local units
+  int segments = 32;            // a circle's sides; a quarter of them per rounded corner
+  Color color = Color::white();
+
+  void Fields(FieldIO& io) override;
+  // The outline in local units.
+  std::vector<Vector2> Outline() const;
+
+  Color GetTweenColor() const override { return color; }
+  void SetTweenColor(Color value) override { color = value; }
+  Rect worldBounds() const override;
+  void Submit(RenderContext& context) override;
+
+ private:
+  bool warnedOutline_ = false;
+};
+
+}  // namespace engine
