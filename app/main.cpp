@@ -14,7 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/files/Paths.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace {
@@ -27,6 +29,8 @@ bool installSystems(engine::Engine& engine, const CommandLine& options) {
   inputOptions.mouseAsTouch = options.mouseAsFinger;
   auto& input = engine::InputSystem::Install(engine, inputOptions);
   engine::TweenSystem::Install(engine);
+  engine::PhysicsSystem::Install(engine);
+  engine::AudioSystem::Install(engine, !options.headless);
   if (!options.recordFile.empty() && !input.StartRecording(options.recordFile)) return false;
   if (!options.replayFile.empty()) {
     if (!input.StartReplay(options.replayFile)) return false;
