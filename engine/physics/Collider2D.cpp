@@ -144,3 +144,23 @@ std::uint64_t Collider2D::BaseHash() const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::vector<Vector2> Collider2D::OffsetPoints(const std::vector<Vector2>& points) const {
+  std::vector<Vector2> moved;
+  moved.reserve(points.size());
+  for (Vector2 p : points) moved.push_back(p + offset);
+  return moved;
+}
+
+std::uint64_t Collider2D::PointsHash(const std::vector<Vector2>& points) const {
+  std::uint64_t h = BaseHash();
+  for (Vector2 p : points) {
+    const float values[] = {p.x, p.y};
+    h = HashFloats(h, values, 2);
+  }
+  return h;
+}
+
+}  // namespace engine

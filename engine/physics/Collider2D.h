@@ -60,6 +60,9 @@ class Collider2D : public Component {
  protected:
   static std::uint64_t HashFloats(std::uint64_t seed, const float* values, std::size_t count);
   std::uint64_t BaseHash() const;
+  // For the point-list shapes: the points moved by the offset, and the hash of a point list.
+  std::vector<Vector2> OffsetPoints(const std::vector<Vector2>& points) const;
+  std::uint64_t PointsHash(const std::vector<Vector2>& points) const;
 
  private:
   friend class PhysicsWorld;

@@ -16,9 +16,7 @@ void PolygonCollider2D::Fields(FieldIO& io) {
 }
 
 void PolygonCollider2D::BuildShapes(ShapeBuilder& builder) const {
-  std::vector<Vector2> moved;
-  moved.reserve(points.size());
-  for (Vector2 p : points) moved.push_back(p + offset);
+  std::vector<Vector2> moved = OffsetPoints(points);
   if (!builder.AddPolygon(moved)) {
     Log::Error("PolygonCollider2D on \"" + gameObject().name + "\": needs 3 to 8 points enclosing an area; it has no shape",
                &gameObject());
@@ -26,12 +24,7 @@ void PolygonCollider2D::BuildShapes(ShapeBuilder& builder) const {
 }
 
 std::uint64_t PolygonCollider2D::ShapeHash() const {
-  std::uint64_t h = BaseHash();
-  for (Vector2 p : points) {
-    const float values[] = {p.x, p.y};
-    h = HashFloats(h, values, 2);
-  }
-  return h;
+  return PointsHash(points);
 }
 
 }  // namespace engine
