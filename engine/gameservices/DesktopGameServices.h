@@ -1,24 +1,19 @@
 #pragma once
 
-#include "engine/gameservices/GameServices.h"
-#include "engine/gameservices/SavedGames.h"
+#include "engine/gameservices/InMemoryGameServices.h"
 
 namespace engine {
 
-// The desktop has no game services: the player is never signed in, and every saved-game
-// request is refused with AuthenticationError on a later pump of the main thread.
-class DesktopGameServices final : public GameServices, public SavedGames {
+// The desktop has no game services of its own. It starts signed out and the silent sign-in
+// fails, so the game keeps local files and shows its own toasts; while signed out every
+// request is refused on a later pump. When built to accept sign-in, the interactive sign-in
+// succeeds as one local player, and that account (saved games, achievements, leaderboards)
+// lives in memory until the process ends.
+class DesktopGameServices final : public InMemoryGameServices {
  public:
-  bool IsSignedIn() const override { return false; }
-  SavedGames& savedGames() override { return *this; }
+  enum class SignIn { Refused, Accepted };
 
-  void OpenWithAutomaticConflictResolution(const std::string& fileName, DataSource source,
-                                           ConflictResolution strategy, MetadataCallback callback) override;
-  void ReadBinaryData(const SavedGameMetadata& game, DataCallback callback) override;
-  void CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update, Bytes data,
-                    MetadataCallback callback) override;
-  void FetchAllSavedGames(DataSource source, ListCallback callback) override;
-  void Delete(const SavedGameMetadata& game, StatusCallback callback) override;
+  explicit DesktopGameServices(SignIn signIn = SignIn::Refused);
 };
 
 }  // namespace engine
