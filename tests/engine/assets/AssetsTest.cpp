@@ -19,6 +19,7 @@
 #include "engine/core/Template.h"
 #include "engine/files/Files.h"
 #include "engine/files/Paths.h"
+#include "support/TestDirectory.h"
 
 namespace assetstest {
 
@@ -71,10 +72,7 @@ class AssetsByAddress : public ::testing::Test {
  protected:
   void SetUp() override {
     previousContent_ = engine::Paths::ContentPath();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velmora-assets-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = testsupport::MakeTestDirectory("velmora-assets");
     engine::Paths::SetContentPath(dir_.string());
     engine::Template::ClearCache();
     engine::AssetLoaderRegistry::Register<TestSprite>("TestSheet", [](const engine::AssetRequest& r) {

@@ -11,6 +11,7 @@
 #include "engine/core/Template.h"
 #include "engine/files/Files.h"
 #include "engine/files/Paths.h"
+#include "support/TestDirectory.h"
 
 namespace coretest {
 
@@ -26,10 +27,7 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     Trace().clear();
     previousContent_ = engine::Paths::ContentPath();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velmora-core-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = testsupport::MakeTestDirectory("velmora-core");
     engine::Paths::SetContentPath(dir_.string());
     engine::Template::ClearCache();
     engine_ = std::make_unique<engine::Engine>();

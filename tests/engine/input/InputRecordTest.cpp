@@ -8,6 +8,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/input/GamepadElement.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "support/TestDirectory.h"
 
 namespace inputtest {
 namespace {
@@ -17,12 +18,12 @@ class InputRecordTest : public InputTest {
  protected:
   void SetUp() override {
     InputTest::SetUp();
-    path_ = (std::filesystem::temp_directory_path() / ("velmora-input-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".rec")).string();
-    std::filesystem::remove(path_);
+    dir_ = testsupport::MakeTestDirectory("velmora-input");
+    path_ = (dir_ / "run.rec").string();
   }
   void TearDown() override {
     InputTest::TearDown();
-    std::filesystem::remove(path_);
+    std::filesystem::remove_all(dir_);
   }
   // Every read the game can make of every action, once per step.
   void Watch(engine::InputPlayer& player, std::vector<std::string>& out) {
@@ -35,6 +36,7 @@ class InputRecordTest : public InputTest {
       out.push_back(line);
     };
   }
+  std::filesystem::path dir_;
   std::string path_;
 };
 

@@ -26,6 +26,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "support/TestDirectory.h"
 
 using ::testing::ElementsAre;
 
@@ -47,9 +48,7 @@ class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousContent_ = engine::Paths::ContentPath();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velmora-render-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir_);
+    dir_ = testsupport::MakeTestDirectory("velmora-render");
     std::filesystem::create_directories(dir_ / "render");
     std::filesystem::copy_file(std::filesystem::path(previousContent_) / "render/sorting-layers.json",
                                dir_ / "render/sorting-layers.json");
@@ -336,15 +335,15 @@ TEST(SdlRenderBackend, DrawsSortedShapesIntoPixels) {
     green->SetSortingOrder(1);
     green->transform().SetPosition({1.5f, 1.5f, 0});
     red->SetSortingOrder(0);
-    const auto shot = std::filesystem::temp_directory_path() / "velmora-render-shot.png";
-    std::filesystem::remove(shot);
+    const auto shotDir = testsupport::MakeTestDirectory("velmora-render-shot");
+    const auto shot = shotDir / "shot.png";
     engine::RenderSystem::Current()->SaveScreenshot(shot.string());
     e.Frame(1.0 / 60);
     std::ifstream png(shot, std::ios::binary);
     char magic[4] = {};
     png.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG") << "the screenshot is a PNG of what was drawn";
-    std::filesystem::remove(shot);
+    std::filesystem::remove_all(shotDir);
     auto pixel = [&](int x, int y) {
       const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
       return std::vector<int>{row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
@@ -393,8 +392,8 @@ TEST(RenderSystemWindow, InstallsOnAWindowAndCapturesIt) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     GTEST_SKIP() << "no window: " << SDL_GetError();
   }
-  const auto shot = std::filesystem::temp_directory_path() / "velmora-window-shot.png";
-  std::filesystem::remove(shot);
+  const auto shotDir = testsupport::MakeTestDirectory("velmora-window-shot");
+  const auto shot = shotDir / "shot.png";
   {
     engine::Engine e;
     auto& system = engine::RenderSystem::Install(e, window);
@@ -409,7 +408,7 @@ TEST(RenderSystemWindow, InstallsOnAWindowAndCapturesIt) {
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   EXPECT_TRUE(std::filesystem::exists(shot));
-  std::filesystem::remove(shot);
+  std::filesystem::remove_all(shotDir);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/text/FontAsset.h"
 #include "engine/text/SpriteSet.h"
 #include "engine/text/Text.h"
+#include "support/TestDirectory.h"
 
 namespace texttest {
 namespace {
@@ -21,9 +22,7 @@ class TextComponent : public ::testing::Test {
   void SetUp() override {
     if (!engine::FontAsset::Get("DejaVuSans")) GTEST_SKIP() << "the DejaVu fonts are not installed";
     previousContent_ = engine::Paths::ContentPath();
-    dir_ = std::filesystem::temp_directory_path() / "velmora-text-component";
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = testsupport::MakeTestDirectory("velmora-text-component");
     engine::Paths::SetContentPath(dir_.string());
     engine::Template::ClearCache();
     engine_ = std::make_unique<engine::Engine>();
