@@ -1,0 +1,466 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/SpriteGlyph.h"
+#include "engine/text/Text.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIRenderAdapter.h"
+
+namespace engine {
+namespace {
+
+// Canvas space to output space: screen pixels (y down) for screen-space canvases, world units
+// as they are for world-space ones.
+struct OutputMap {
+  bool world = false;
+  float scale = 1.0f;
+  float screenHeight = 0.0f;
+  Vector2 operator()(Vector2 c) const { return world ? c : Vector2{c.x * scale, screenHeight - c.y * scale}; }
+};
+
+// The main camera's view of world space in screen pixels (y down); none without a camera.
+bool cameraView(Vector2& cameraPosition, float& pixelsPerUnit) {
+  Camera* camera = Camera::main();
+  if (!camera) return false;
+  const Vector3 p = camera->transform().position();
+  cameraPosition = {p.x, p.y};
+  const float size = camera->orthographicSize > 0.0f ? camera->orthographicSize : 5.0f;
+  pixelsPerUnit = static_cast<float>(std::max(1, Screen::height())) / (2.0f * size);
+  return true;
+}
+
+bool worldToScreen(Vector2 world, Vector2& screen) {
+  Vector2 cam;
+  float ppu = 0.0f;
+  if (!cameraView(cam, ppu)) return false;
+  screen = {(world.x - cam.x) * ppu + static_cast<float>(Screen::width()) * 0.5f,
+            static_cast<float>(Screen::height()) * 0.5f - (world.y - cam.y) * ppu};
+  return true;
+}
+
+bool screenToWorld(Vector2 screen, Vector2& world) {
+  Vector2 cam;
+  float ppu = 0.0f;
+  if (!cameraView(cam, ppu)) return false;
+  world = {cam.x + (screen.x - static_cast<float>(Screen::width()) * 0.5f) / ppu,
+           cam.y + (static_cast<float>(Screen::height()) * 0.5f - screen.y) / ppu};
+  return true;
+}
+
+OutputMap outputFor(const Canvas& canvas) {
+  OutputMap m;
+  m.world = canvas.renderMode == Canvas::RenderMode::WorldSpace;
+  m.scale = canvas.scaleFactor();
+  m.screenHeight = static_cast<float>(Screen::height());
+  return m;
+}
+
+struct WalkState {
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocks = true;
+  std::optional<Rect> clip;  // output space
+};
+
+Rect boundsOf(const std::array<Vector2, 4>& points) {
+  float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+  for (const Vector2& p : points) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+WalkState enter(const GameObject& g, WalkState state, const OutputMap& map) {
+  std::vector<CanvasGroup*> groups;
+  g.GetComponents<CanvasGroup>(groups);
+  for (CanvasGroup* group : groups) {
+    if (!group->enabled()) continue;
+    if (group->ignoreParentGroups) {
+      state.alpha = group->alpha;
+      state.interactable = group->interactable;
+      state.blocks = group->blocksRaycasts;
+    } else {
+      state.alpha *= group->alpha;
+      state.interactable = state.interactable && group->interactable;
+      state.blocks = state.blocks && group->blocksRaycasts;
+    }
+  }
+  RectMask2D* mask = g.GetComponent<RectMask2D>();
+  RectTransform* rt = g.GetComponent<RectTransform>();
+  if (mask && mask->enabled() && rt) {
+    auto corners = rt->CanvasCorners();
+    for (Vector2& p : corners) p = map(p);
+    const Rect area = boundsOf(corners);
+    state.clip = state.clip ? intersect(*state.clip, area) : area;
+  }
+  return state;
+}
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Emits quads in a rect's local space through its canvas map.
+struct QuadWriter {
+  const RectTransform& rect;
+  const OutputMap& map;
+  std::vector<RenderVertex>& out;
+  Color color;
+  // Local corners (min, max) and uvs (left, top, right, bottom; y down).
+  void Quad(Vector2 mn, Vector2 mx, float u0, float vTop, float u1, float vBottom) const {
+    if (mx.x - mn.x <= 0.0f || mx.y - mn.y <= 0.0f) return;
+    const UIMatrix& m = rect.localToCanvas();
+    const RenderVertex bl{map(m.MultiplyPoint({mn.x, mn.y})), color, {u0, vBottom}};
+    const RenderVertex tl{map(m.MultiplyPoint({mn.x, mx.y})), color, {u0, vTop}};
+    const RenderVertex tr{map(m.MultiplyPoint({mx.x, mx.y})), color, {u1, vTop}};
+    const RenderVertex br{map(m.MultiplyPoint({mx.x, mn.y})), color, {u1, vBottom}};
+    out.insert(out.end(), {bl, tl, tr, bl, tr, br});
+  }
+};
+
+// The sprite's place in its file as uvs, and the file's size (zero when unknown).
+struct SpriteUv {
+  float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+  Vector2 texture;
+  Vector2 pixels;  // the sprite's own size in pixels
+};
+
+SpriteUv uvOf(const Sprite& sprite) {
+  SpriteUv uv;
+  if (sprite.empty()) return uv;
+  if (auto size = RenderSystem::TextureSize(sprite.path)) uv.texture = *size;
+  uv.pixels = sprite.rect.width > 0.0f ? sprite.rect.size() : uv.texture;
+  if (sprite.rect.width > 0.0f && uv.texture.x > 0.0f && uv.texture.y > 0.0f) {
+    uv.u0 = sprite.rect.x / uv.texture.x;
+    uv.v0 = sprite.rect.y / uv.texture.y;
+    uv.u1 = (sprite.rect.x + sprite.rect.width) / uv.texture.x;
+    uv.v1 = (sprite.rect.y + sprite.rect.height) / uv.texture.y;
+  }
+  return uv;
+}
+
+void emitImage(const Image& image, const QuadWriter& w) {
+  Rect r = w.rect.rect();
+  const SpriteUv uv = uvOf(image.sprite);
+  if (image.preserveAspect && image.type != Image::Type::Sliced && uv.pixels.x > 0.0f && uv.pixels.y > 0.0f &&
+      r.width > 0.0f && r.height > 0.0f) {
+    const float aspect = uv.pixels.x / uv.pixels.y;
+    const Vector2 p = w.rect.pivot;
+    if (r.width / r.height > aspect) {
+      const float nw = r.height * aspect;
+      r.x += (r.width - nw) * p.x;
+      r.width = nw;
+    } else {
+      const float nh = r.width / aspect;
+      r.y += (r.height - nh) * p.y;
+      r.height = nh;
+    }
+  }
+  const Vector2 mn{r.x, r.y};
+  const Vector2 mx{r.x + r.width, r.y + r.height};
+  switch (image.type) {
+    case Image::Type::Simple:
+      w.Quad(mn, mx, uv.u0, uv.v0, uv.u1, uv.v1);
+      return;
+    case Image::Type::Filled: {
+      const float f = std::clamp(image.fillAmount, 0.0f, 1.0f);
+      if (f <= 0.0f) return;
+      Vector2 a = mn, b = mx;
+      float u0 = uv.u0, u1 = uv.u1, vt = uv.v0, vb = uv.v1;
+      const bool fromEnd = image.fillOrigin == Image::FillOrigin::RightOrTop;
+      if (image.fillMethod == Image::FillMethod::Horizontal) {
+        const float wdt = r.width * f, du = (uv.u1 - uv.u0) * f;
+        if (fromEnd) { a.x = mx.x - wdt; u0 = uv.u1 - du; } else { b.x = mn.x + wdt; u1 = uv.u0 + du; }
+      } else {
+        const float hgt = r.height * f, dv = (uv.v1 - uv.v0) * f;
+        if (fromEnd) { a.y = mx.y - hgt; vb = uv.v0 + dv; } else { b.y = mn.y + hgt; vt = uv.v1 - dv; }
+      }
+      w.Quad(a, b, u0, vt, u1, vb);
+      return;
+    }
+    case Image::Type::Sliced: {
+      const Sprite& s = image.sprite;
+      const float k = s.pixelsPerUnit > 0.0f ? 100.0f / s.pixelsPerUnit : 1.0f;
+      float left = s.borderLeft * k, right = s.borderRight * k, bottom = s.borderBottom * k, top = s.borderTop * k;
+      // Borders wider than the rectangle shrink together rather than overlap.
+      if (left + right > r.width && left + right > 0.0f) { const float f = r.width / (left + right); left *= f; right *= f; }
+      if (bottom + top > r.height && bottom + top > 0.0f) { const float f = r.height / (bottom + top); bottom *= f; top *= f; }
+      const float xs[4] = {mn.x, mn.x + left, mx.x - right, mx.x};
+      const float ys[4] = {mn.y, mn.y + bottom, mx.y - top, mx.y};
+      const float tw = uv.texture.x > 0.0f ? uv.texture.x : 1.0f, th = uv.texture.y > 0.0f ? uv.texture.y : 1.0f;
+      const bool known = uv.texture.x > 0.0f && uv.texture.y > 0.0f;
+      const float us[4] = {uv.u0, known ? uv.u0 + s.borderLeft / tw : uv.u0, known ? uv.u1 - s.borderRight / tw : uv.u1, uv.u1};
+      const float vs[4] = {uv.v1, known ? uv.v1 - s.borderBottom / th : uv.v1, known ? uv.v0 + s.borderTop / th : uv.v0, uv.v0};
+      for (int iy = 0; iy < 3; ++iy) {
+        for (int ix = 0; ix < 3; ++ix) {
+          w.Quad({xs[ix], ys[iy]}, {xs[ix + 1], ys[iy + 1]}, us[ix], vs[iy + 1], us[ix + 1], vs[iy]);
+        }
+      }
+      return;
+    }
+  }
+}
+
+void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const WalkState& state, const Canvas& canvas,
+              const std::string& name, std::vector<UIDrawItem>& out) {
+  text.SetRectSize(rt.size());
+  const GlyphAtlas* atlas = text.atlas();
+  const Rect r = rt.rect();
+  const UIMatrix& m = rt.localToCanvas();
+  UIDrawItem glyphs;
+  glyphs.kind = UIDrawItem::Kind::Text;
+  glyphs.objectName = name;
+  glyphs.worldSpace = map.world;
+  glyphs.canvasOrder = canvas.sortingOrder;
+  glyphs.atlas = atlas;
+  glyphs.color = Color::white().WithAlpha(state.alpha);
+  glyphs.clipped = state.clip.has_value();
+  if (state.clip) glyphs.clip = *state.clip;
+  const float aw = atlas && atlas->width() > 0 ? static_cast<float>(atlas->width()) : 1.0f;
+  const float ah = atlas && atlas->height() > 0 ? static_cast<float>(atlas->height()) : 1.0f;
+  std::vector<UIDrawItem> sprites;
+  for (const CharacterInfo& ch : text.characters()) {
+    if (!ch.isVisible) continue;
+    Color c = ch.color;
+    c.a *= state.alpha;
+    RenderVertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i);
+      v[i].position = map(m.MultiplyPoint({r.x + ch.vertices[k].x, r.y + ch.vertices[k].y}));
+      v[i].color = c;
+      v[i].uv = ch.sprite ? Vector2{i < 2 ? 0.0f : 1.0f, (i == 0 || i == 3) ? 1.0f : 0.0f}
+                          : Vector2{ch.uvs[k].x / aw, ch.uvs[k].y / ah};
+    }
+    std::vector<RenderVertex>* target = &glyphs.vertices;
+    if (ch.sprite) {
+      UIDrawItem item = glyphs;
+      item.kind = UIDrawItem::Kind::Rect;
+      item.atlas = nullptr;
+      item.texture = ch.sprite->sprite;
+      item.vertices.clear();
+      sprites.push_back(std::move(item));
+      target = &sprites.back().vertices;
+    }
+    target->insert(target->end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+  }
+  if (!glyphs.vertices.empty()) out.push_back(std::move(glyphs));
+  for (auto& s : sprites) out.push_back(std::move(s));
+}
+
+void drawNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas& canvas, std::vector<UIDrawItem>& out) {
+  if (!g.activeInHierarchy() || g.destroyRequested()) return;
+  RectTransform* rt = g.GetComponent<RectTransform>();
+  if (!rt) return;
+  state = enter(g, state, map);
+  Graphic* graphic = g.GetComponent<Graphic>();
+  if (graphic && graphic->enabled()) {
+    UIDrawItem item;
+    item.kind = UIDrawItem::Kind::Rect;
+    item.objectName = g.name;
+    item.worldSpace = map.world;
+    item.canvasOrder = canvas.sortingOrder;
+    Color c = multiply(graphic->color, graphic->tint());
+    c.a *= state.alpha;
+    item.color = c;
+    item.clipped = state.clip.has_value();
+    if (state.clip) item.clip = *state.clip;
+    const QuadWriter writer{*rt, map, item.vertices, c};
+    if (auto* image = dynamic_cast<Image*>(graphic)) {
+      if (!image->sprite.empty()) item.texture = image->sprite.path;
+      emitImage(*image, writer);
+    } else {
+      const Rect r = rt->rect();
+      writer.Quad({r.x, r.y}, {r.x + r.width, r.y + r.height}, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
+    if (!item.vertices.empty()) out.push_back(std::move(item));
+  }
+  Text* text = g.GetComponent<Text>();
+  if (text && text->enabled()) emitText(*text, *rt, map, state, canvas, g.name, out);
+  for (Transform* child : g.transform().children()) drawNode(child->gameObject(), state, map, canvas, out);
+}
+
+void raycastNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas& canvas, Vector2 point,
+                 Vector2 outputPoint, int& depth, std::vector<RaycastResult>& out) {
+  if (!g.activeInHierarchy() || g.destroyRequested()) return;
+  RectTransform* rt = g.GetComponent<RectTransform>();
+  if (!rt) return;
+  state = enter(g, state, map);
+  ++depth;
+  Graphic* graphic = g.GetComponent<Graphic>();
+  if (graphic && graphic->enabled() && graphic->raycastTarget && state.blocks && (!state.clip || state.clip->Contains(outputPoint)) &&
+      UISystem::ContainsScreenPoint(*rt, point)) {
+    out.push_back({&g, graphic, canvas.sortingOrder, depth, map.world});
+  }
+  for (Transform* child : g.transform().children()) {
+    raycastNode(child->gameObject(), state, map, canvas, point, outputPoint, depth, out);
+  }
+}
+
+void layoutNode(RectTransform& node) {
+  if (auto* group = node.gameObject().GetComponent<LayoutGroup>(); group && group->enabled()) group->ArrangeChildren();
+  for (Transform* child : node.gameObject().transform().children()) {
+    RectTransform* crt = child->gameObject().GetComponent<RectTransform>();
+    if (!crt) continue;
+    crt->Recalculate(node.rect(), node.localToCanvas());
+    if (auto* fitter = child->gameObject().GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) {
+      fitter->Fit();
+      crt->Recalculate(node.rect(), node.localToCanvas());
+    }
+    layoutNode(*crt);
+  }
+}
+
+UISystem* g_ui = nullptr;
+
+}  // namespace
+
+UISystem::UISystem() : events_(*this), adapter_(std::make_unique<UIRenderAdapter>(*this)) {}
+
+UISystem::~UISystem() {
+  if (g_ui == this) g_ui = nullptr;
+}
+
+UISystem& UISystem::Install(Engine& engine) {
+  if (UISystem* existing = engine.GetSystem<UISystem>()) return *existing;
+  return engine.AddSystem(std::make_unique<UISystem>());
+}
+
+UISystem* UISystem::Get() { return Engine::HasCurrent() ? Engine::Current().GetSystem<UISystem>() : nullptr; }
+
+void UISystem::PollInput() {
+  Layout();
+  events_.Process(Time::unscaledDeltaTime());
+}
+
+void UISystem::Draw() {
+  Layout();
+  for (Selectable* s : World::FindObjectsOfType<Selectable>()) s->RefreshState();
+  items_.clear();
+  CollectDrawItems(items_);
+  adapter_->Attach();
+}
+
+std::vector<Canvas*> UISystem::rootCanvases() const {
+  std::vector<Canvas*> roots;
+  Engine::Current().objects().ForEachObject([&](GameObject& g) {
+    if (g.destroyRequested() || !g.activeInHierarchy()) return;
+    Canvas* c = g.GetComponent<Canvas>();
+    if (c && c->enabled() && c->isRootCanvas()) roots.push_back(c);
+  });
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
+void UISystem::Layout() {
+  for (Canvas* canvas : rootCanvases()) layoutCanvas(*canvas);
+}
+
+void UISystem::layoutCanvas(Canvas& canvas) {
+  GameObject& g = canvas.gameObject();
+  RectTransform* rt = g.GetComponent<RectTransform>();
+  if (!rt) rt = g.AddComponent<RectTransform>();
+  if (canvas.renderMode == Canvas::RenderMode::WorldSpace) {
+    const Transform& t = g.transform();
+    const Vector3 p = t.position();
+    const Vector3 s = t.lossyScale();
+    rt->RecalculateAsRoot(rt->sizeDelta, UIMatrix::TRS({p.x, p.y}, t.rotation(), {s.x, s.y}));
+  } else {
+    const float sf = canvas.scaleFactor();
+    const Vector2 size{static_cast<float>(Screen::width()) / sf, static_cast<float>(Screen::height()) / sf};
+    rt->sizeDelta = size;
+    rt->RecalculateAsRoot(size, UIMatrix::Translation({rt->pivot.x * size.x, rt->pivot.y * size.y}));
+  }
+  layoutNode(*rt);
+}
+
+void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
+  for (Canvas* canvas : rootCanvases()) drawNode(canvas->gameObject(), WalkState{}, outputFor(*canvas), *canvas, out);
+}
+
+std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) const {
+  std::vector<RaycastResult> hits;
+  int depth = 0;
+  for (Canvas* canvas : rootCanvases()) {
+    Vector2 outputPoint = screenPoint;
+    if (canvas->renderMode == Canvas::RenderMode::WorldSpace && !screenToWorld(screenPoint, outputPoint)) continue;
+    raycastNode(canvas->gameObject(), WalkState{}, outputFor(*canvas), *canvas, screenPoint, outputPoint, depth, hits);
+  }
+  // Overlays lie above the world, then the sort order decides, then the drawing order.
+  std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
+    if (a.worldSpace != b.worldSpace) return !a.worldSpace;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+    return a.depth > b.depth;
+  });
+  return hits;
+}
+
+GameObject* UISystem::Raycast(Vector2 screenPoint) const {
+  auto hits = RaycastAll(screenPoint);
+  return hits.empty() ? nullptr : hits.front().gameObject;
+}
+
+Canvas* UISystem::RootCanvasOf(const GameObject& object) {
+  Canvas* found = nullptr;
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    if (Canvas* c = t->gameObject().GetComponent<Canvas>()) found = c;
+  }
+  return found;
+}
+
+Vector2 UISystem::LocalToScreen(const RectTransform& rect, Vector2 local) {
+  const Vector2 c = rect.localToCanvas().MultiplyPoint(local);
+  Canvas* canvas = RootCanvasOf(rect.gameObject());
+  if (!canvas) return c;
+  if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+    Vector2 screen;
+    return worldToScreen(c, screen) ? screen : c;
+  }
+  return outputFor(*canvas)(c);
+}
+
+bool UISystem::ScreenToLocal(const RectTransform& rect, Vector2 screenPoint, Vector2& local) {
+  Canvas* canvas = RootCanvasOf(rect.gameObject());
+  if (!canvas) return false;
+  if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
+    Vector2 world;
+    if (!screenToWorld(screenPoint, world)) return false;
+    local = rect.localToCanvas().Inverse().MultiplyPoint(world);
+    return true;
+  }
+  const float sf = canvas->scaleFactor();
+  const Vector2 c{screenPoint.x / sf, (static_cast<float>(Screen::height()) - screenPoint.y) / sf};
+  local = rect.localToCanvas().Inverse().MultiplyPoint(c);
+  return true;
+}
+
+bool UISystem::ContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
+  Vector2 local;
+  return ScreenToLocal(rect, screenPoint, local) && rect.rect().Contains(local);
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RaycastResult.h"
+#include "engine/ui/UIDrawItem.h"
+
+namespace engine {
+
+class Canvas;
+class Engine;
+class RectTransform;
+class UIRenderAdapter;
+
+// The UI as a part of the frame. After input is polled it lays every canvas out and runs the
+// event system; before drawing it lays out again (the frame's updates may have moved things) and
+// collects the draw items, canvas by canvas in sort order, each tree in sibling order.
+class UISystem : public EngineSystem {
+ public:
+  static constexpr int k_Order = -900;  // after the input system, before the renderer
+
+  // Once per engine; later calls return the first. Hands the draw items to the renderer when
+  // one is installed (now or later).
+  static UISystem& Install(Engine& engine);
+  static UISystem* Get();
+
+  UISystem();
+  ~UISystem() override;
+
+  int order() const override { return k_Order; }
+  void PollInput() override;
+  void Draw() override;
+
+  EventSystem& eventSystem() { return events_; }
+  // Lays out every active canvas now.
+  void Layout();
+  // The items of the last drawn frame, in drawing order.
+  const std::vector<UIDrawItem>& drawItems() const { return items_; }
+  void CollectDrawItems(std::vector<UIDrawItem>& out);
+
+  // Every raycast target under a screen point (pixels, y down), topmost first: overlays above
+  // world-space canvases. Objects under a canvas group that does not block the pointer, or
+  // clipped away by a mask, are not hit.
+  std::vector<RaycastResult> RaycastAll(Vector2 screenPoint) const;
+  GameObject* Raycast(Vector2 screenPoint) const;
+
+  // Between a rect's space and the screen (pixels, y down); world-space canvases go through the
+  // main camera and have no screen place without one.
+  static Canvas* RootCanvasOf(const GameObject& object);
+  static Vector2 LocalToScreen(const RectTransform& rect, Vector2 local);
+  static bool ScreenToLocal(const RectTransform& rect, Vector2 screenPoint, Vector2& local);
+  static bool ContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
+
+ private:
+  std::vector<Canvas*> rootCanvases() const;
+  void layoutCanvas(Canvas& canvas);
+
+  EventSystem events_;
+  std::vector<UIDrawItem> items_;
+  std::unique_ptr<UIRenderAdapter> adapter_;
+};
+
+}  // namespace engine

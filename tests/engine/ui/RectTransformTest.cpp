@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/ui/UITestSupport.h"
+
+namespace {
+
+class UIRects : public uitest::UITest {};
+
+using engine::Rect;
+using engine::Vector2;
+
+struct RectCase {
+  const char* name;
+  int screenWidth;
+  int screenHeight;
+  Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+  Rect expected;  // screen pixels, y down
+};
+
+class UIRectTransformMath : public uitest::UITest, public ::testing::WithParamInterface<RectCase> {};
+
+TEST_P(UIRectTransformMath, LaysOutUnderTheReferenceScaledToTheWidth) {
+  const RectCase& c = GetParam();
+  engine::Screen::SetSize(c.screenWidth, c.screenHeight);
+  auto* rt = MakeRect("R", nullptr, c.anchorMin, c.anchorMax, c.sizeDelta, c.anchoredPosition);
+  rt->pivot = c.pivot;
+  Frame();
+  uitest::ExpectRectNear(ScreenRect(*rt), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UIRectCases, UIRectTransformMath,
+    ::testing::Values(
+        RectCase{"Centre", 1920, 1080, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {860, 490, 200, 100}},
+        RectCase{"CentreHalfScale", 960, 540, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {0, 0}, {430, 245, 100, 50}},
+        RectCase{"BottomLeftPivotAt1280", 1280, 720, {0, 0}, {0, 0}, {0, 0}, {300, 150}, {30, 60}, {20, 580, 200, 100}},
+        RectCase{"TopRightAt2560", 2560, 1440, {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -20}, {2413.3333f, 26.6667f, 133.3333f, 66.6667f}},
+        RectCase{"StretchWithOffsets", 1920, 1080, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -20}, {0, 0}, {20, 10, 1880, 1060}},
+        RectCase{"StretchAt1280", 1280, 720, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-60, -30}, {0, 0}, {20, 10, 1240, 700}},
+        RectCase{"HorizontalStripAtTop", 1920, 1080, {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, 0}, {0, 0, 1920, 120}},
+        // A taller screen: width still decides, so the canvas is 1920 wide and 1440 tall.
+        RectCase{"FourByThree", 1440, 1080, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {400, 200}, {0, 100}, {570, 855, 300, 150}}),
+    [](const ::testing::TestParamInfo<RectCase>& param) { return param.param.name; });
+
+TEST_F(UIRects, NestedRectsAnchorInsideTheirParentsAndFollowScaleAndRotation) {
+  auto* panel = MakeRect("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {100, 0});
+  auto* child = MakeRect("Child", &panel->gameObject(), {1, 0}, {1, 0}, {50, 50}, {0, 0});
+  child->pivot = {1, 0};
+  panel->transform().SetLocalScale({2, 2, 1});
+  Frame();
+  // The panel is 800 x 400 on screen around (1060, 540); the child sits in its bottom-right corner.
+  uitest::ExpectRectNear(ScreenRect(*panel), {660, 340, 800, 400});
+  uitest::ExpectRectNear(ScreenRect(*child), {1360, 640, 100, 100});
+
+  panel->transform().SetLocalScale({1, 1, 1});
+  panel->transform().SetLocalRotation(90.0f);
+  Frame();
+  // Turned a quarter anticlockwise about its pivot: its bottom-right corner goes to the top-right.
+  uitest::ExpectRectNear(ScreenRect(*panel), {960, 340, 200, 400});
+  const Vector2 corner = engine::UISystem::LocalToScreen(*child, {0, 0});
+  EXPECT_NEAR(corner.x, 1160.0f, 0.01f);
+  EXPECT_NEAR(corner.y, 340.0f, 0.01f);
+}
+
+TEST_F(UIRects, MovingTheTransformMovesTheAnchoredPosition) {
+  auto* rt = MakeRect("R", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {10, 20});
+  Frame();
+  const engine::Vector3 at = rt->transform().localPosition();
+  rt->transform().SetLocalPosition({at.x, at.y - 20.0f, at.z});
+  Frame();
+  EXPECT_NEAR(rt->anchoredPosition.y, 0.0f, 1e-4f);
+  uitest::ExpectRectNear(ScreenRect(*rt), {920, 490, 100, 100});
+  // And the other way: a new anchored position moves the transform.
+  rt->anchoredPosition = {0, 100};
+  Frame();
+  EXPECT_NEAR(rt->transform().localPosition().y - at.y, 80.0f, 1e-3f);
+}
+
+TEST_F(UIRects, OffsetsAndSizeDeltaDescribeTheSameRectangle) {
+  auto* rt = MakeRect("R", nullptr, {0, 0}, {1, 1}, {0, 0});
+  rt->pivot = {0.25f, 0.75f};
+  rt->SetOffsetMin({10, 20});
+  rt->SetOffsetMax({-30, -40});
+  Frame();
+  uitest::ExpectRectNear(ScreenRect(*rt), {10, 40, 1880, 1020});
+  EXPECT_NEAR(rt->offsetMin().x, 10.0f, 1e-4f);
+  EXPECT_NEAR(rt->offsetMax().y, -40.0f, 1e-4f);
+
+  rt->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, 500.0f);
+  Frame();
+  EXPECT_NEAR(rt->size().x, 500.0f, 1e-3f);
+}
+
+TEST_F(UIRects, SafeAreaAnchorsKeepAPanelClearOfACutOut) {
+  engine::Screen::SetSize(2000, 1000);
+  engine::Screen::SetSafeArea({100, 0, 1900, 1000});
+  const engine::Rect safe = engine::Screen::safeArea();
+  auto* panel = MakeRect("Safe", nullptr, {safe.x / 2000.0f, safe.y / 1000.0f},
+                         {(safe.x + safe.width) / 2000.0f, (safe.y + safe.height) / 1000.0f}, {0, 0});
+  Frame();
+  EXPECT_FLOAT_EQ(panel->anchorMin.x, 0.05f);
+  uitest::ExpectRectNear(ScreenRect(*panel), {100, 0, 1900, 1000}, 0.05f);
+  // A new screen size clears the test's safe area: the whole screen again.
+  engine::Screen::SetSize(1920, 1080);
+  const engine::Rect whole = engine::Screen::safeArea();
+  EXPECT_EQ(whole, (engine::Rect{0, 0, 1920, 1080}));
+}
+
+TEST_F(UIRects, CanvasScaleFactorFollowsTheWidthUnlessMatchedToHeight) {
+  EXPECT_FLOAT_EQ(canvas_->ScaleFactorFor(1280, 720), 1280.0f / 1920.0f);
+  EXPECT_FLOAT_EQ(canvas_->ScaleFactorFor(2560, 1000), 2560.0f / 1920.0f);
+  canvas_->matchWidthOrHeight = 1.0f;
+  EXPECT_FLOAT_EQ(canvas_->ScaleFactorFor(2560, 1080), 1.0f);
+}
+
+}  // namespace
