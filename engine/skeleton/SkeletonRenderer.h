@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class SkeletonAnimation;
+struct SkeletonAttachment;
+
+// Draws the vector-shape attachments of the SkeletonAnimation on its object, slot by slot in the
+// data's draw order, on the renderer's sorting layer and order. Colour is the renderer's tint
+// times the slot's colour times the attachment's, then the material's effects.
+class SkeletonRenderer : public Renderer {
+ public:
+  Color color{};
+
+  void Fields(FieldIO& io) override;
+  Rect worldBounds() const override;
+  void Submit(RenderContext& context) override;
+
+  // The attachment's outline in world space; empty for what is not drawn (bounding boxes, sprites).
+  std::vector<Vector2> WorldOutline(const SkeletonAnimation& skeleton, int slotIndex) const;
+
+ private:
+  bool warnedSprite_ = false;
+};
+
+}  // namespace engine
