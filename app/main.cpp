@@ -8,16 +8,18 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowRunner.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/files/Paths.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace {
 
@@ -28,7 +30,9 @@ bool installSystems(engine::Engine& engine, const CommandLine& options) {
   inputOptions.keyboardAsGamepad = options.keyboardAsController;
   inputOptions.mouseAsTouch = options.mouseAsFinger;
   auto& input = engine::InputSystem::Install(engine, inputOptions);
+  engine::UISystem::Install(engine);
   engine::TweenSystem::Install(engine);
+  engine::CameraSystem::Install(engine);
   engine::PhysicsSystem::Install(engine);
   engine::AudioSystem::Install(engine, !options.headless);
   if (!options.recordFile.empty() && !input.StartRecording(options.recordFile)) return false;
