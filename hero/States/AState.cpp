@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "hero/Character.h"
 #include "hero/States/StateMachine.h"
 
 ENGINE_REGISTER_COMPONENT(AState);
@@ -14,6 +15,6 @@ AState::Hooks& AState::Hooks::Installed() {
 void AState::Awake() {
   stateMachine = GetComponent<StateMachine>();
   const Hooks& hooks = Hooks::Installed();
-  character = hooks.findCharacter ? hooks.findCharacter(gameObject()) : engine::Ref<Character>();
+  character = GetComponent<Character>();
   hero = hooks.findHero ? hooks.findHero(gameObject()) : engine::Ref<Hero>();
 }

@@ -17,10 +17,9 @@ class StateMachine;
 // States are keyed by their registered component name.
 class AState : public engine::Component {
  public:
-  // How a state finds the character and the hero on its object. Their owners fill these when
-  // they come up; an empty hook finds none.
+  // How a state finds the hero on its object; its owner fills this when it comes up. An empty
+  // hook finds none.
   struct Hooks {
-    std::function<engine::Ref<Character>(engine::GameObject&)> findCharacter;
     std::function<engine::Ref<Hero>(engine::GameObject&)> findHero;
     static Hooks& Installed();
   };

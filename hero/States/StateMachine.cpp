@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "hero/Character.h"
 #include "hero/InputData.h"
 #include "hero/States/AState.h"
 
@@ -16,8 +17,7 @@ constexpr const char* k_DefaultStateType = "Idling";
 }
 
 void StateMachine::Awake() {
-  const AState::Hooks& hooks = AState::Hooks::Installed();
-  character = hooks.findCharacter ? hooks.findCharacter(gameObject()) : engine::Ref<Character>();
+  character = GetComponent<Character>();
   // The Idling state is the one registered under its own name.
   std::vector<AState*> states;
   gameObject().GetComponents(states);
