@@ -1,5 +1,7 @@
 #include "engine/input/TouchController.h"
 
+#include <algorithm>
+
 #include "engine/input/TouchElement.h"
 
 namespace engine {
@@ -43,6 +45,10 @@ void TouchController::RemoveAllWidgets() {
 
 void TouchController::TouchDown(long long finger, float x, float y) {
   if (fingers_.count(finger)) TouchUp(finger);
+  auto onScreen = std::find_if(screenFingers_.begin(), screenFingers_.end(), [&](const Finger& f) { return f.id == finger; });
+  if (onScreen != screenFingers_.end()) screenFingers_.erase(onScreen);
+  liftedSeen_.erase(std::remove(liftedSeen_.begin(), liftedSeen_.end(), finger), liftedSeen_.end());
+  screenFingers_.push_back(Finger{finger, {x, y}, true});
   for (auto it = regions_.rbegin(); it != regions_.rend(); ++it) {
     TouchRegion& r = **it;
     if (!r.Accepts(x, y)) continue;
@@ -56,12 +62,18 @@ void TouchController::TouchDown(long long finger, float x, float y) {
 }
 
 void TouchController::TouchMove(long long finger, float x, float y) {
+  for (Finger& f : screenFingers_) {
+    if (f.id == finger && f.pressed) f.position = {x, y};
+  }
   auto it = fingers_.find(finger);
   if (it == fingers_.end()) return;
   if (it->second->joystick()) it->second->joystick()->TouchMove(finger, {x, y});
 }
 
 void TouchController::TouchUp(long long finger) {
+  for (Finger& f : screenFingers_) {
+    if (f.id == finger) f.pressed = false;
+  }
   auto it = fingers_.find(finger);
   if (it == fingers_.end()) return;
   TouchRegion* r = it->second;
@@ -70,6 +82,18 @@ void TouchController::TouchUp(long long finger) {
   if (r->button()) r->button()->TouchEnd(finger);
 }
 
+void TouchController::afterSnapshot() {
+  // Lifted fingers go once a whole frame has seen them lifted.
+  std::erase_if(screenFingers_, [&](const Finger& f) {
+    return !f.pressed && std::find(liftedSeen_.begin(), liftedSeen_.end(), f.id) != liftedSeen_.end();
+  });
+  liftedSeen_.clear();
+  for (const Finger& f : screenFingers_) {
+    if (!f.pressed) liftedSeen_.push_back(f.id);
+  }
+}
+
+// Lets go of the widgets only: the fingers are still on the screen for the UI.
 void TouchController::ReleaseAll() {
   fingers_.clear();
   for (auto& j : joysticks_) j->Release();

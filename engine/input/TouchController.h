@@ -8,6 +8,7 @@
 #include "engine/input/TouchButton.h"
 #include "engine/input/TouchJoystick.h"
 #include "engine/input/TouchRegion.h"
+#include "engine/math/Vector2.h"
 
 namespace engine {
 
@@ -15,6 +16,14 @@ namespace engine {
 // with finger events in screen pixels (y down).
 class TouchController : public Controller {
  public:
+  // A finger on the screen, whether or not a widget took it. A lifted finger stays listed, not
+  // pressed, until the frame after the one that saw it lifted, so every reader sees the release.
+  struct Finger {
+    long long id = 0;
+    Vector2 position;  // screen pixels, y down
+    bool pressed = false;
+  };
+
   static constexpr int k_Id = 20;
   // The fixed hardware type GUID of the touch controller (glyph assets are keyed by it).
   static Guid TypeGuid();
@@ -33,12 +42,19 @@ class TouchController : public Controller {
   // Lets go of every touch (the layout was hidden).
   void ReleaseAll();
   int activeTouchCount() const { return static_cast<int>(fingers_.size()); }
+  // The fingers in the order they touched.
+  const std::vector<Finger>& fingers() const { return screenFingers_; }
+
+ protected:
+  void afterSnapshot() override;
 
  private:
   std::vector<std::unique_ptr<TouchJoystick>> joysticks_;
   std::vector<std::unique_ptr<TouchButton>> buttons_;
   std::vector<std::unique_ptr<TouchRegion>> regions_;
   std::unordered_map<long long, TouchRegion*> fingers_;
+  std::vector<Finger> screenFingers_;
+  std::vector<long long> liftedSeen_;  // lifted fingers a snapshot has passed once
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/RenderVertex.h"
+#include "engine/render/TextureSource.h"
 
 namespace engine {
 
@@ -15,14 +16,15 @@ class Renderer;
 // One renderer's triangles for one frame, in drawing order once sorted. The null backend keeps
 // these, so tests can see what was drawn, where, in which order and colour.
 struct DrawCommand {
-  enum class Kind { Sprite, Shape, Particles, Line, Trail };
+  enum class Kind { Sprite, Shape, Particles, Line, Trail, Text };
 
   Kind kind = Kind::Shape;
   const Renderer* renderer = nullptr;  // valid during the frame only
   std::string objectName;
   int layer = 0;  // sorting-layer index, back to front
   int order = 0;  // sorting order within the layer
-  std::string texture;  // content path; empty: flat colour
+  std::string texture;  // content path; empty: flat colour (unless textureSource is set)
+  TextureSource textureSource;  // an in-memory picture (glyphs); used in place of texture when set
   std::string spriteName;
   Color color;          // the renderer's final colour (tint, alpha and material effects)
   Vector2 size;         // world size of a sprite or shape before the transform's scale

@@ -15,6 +15,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/WorldTextDrawer.h"
+#include "engine/text/Text.h"
 
 namespace engine {
 namespace {
@@ -44,6 +46,10 @@ RenderSystem& RenderSystem::Install(Engine& engine, std::unique_ptr<RenderBacken
   return engine.AddSystem(std::make_unique<RenderSystem>(std::move(backend)));
 }
 
+void RenderSystem::AddTextOwner(std::function<bool(const GameObject&)> owns) {
+  if (owns) textOwners_.push_back(std::move(owns));
+}
+
 void RenderSystem::ReleaseWindow() { backend_ = std::make_unique<NullRenderBackend>(); }
 
 RenderSystem* RenderSystem::Current() {
@@ -61,9 +67,11 @@ void RenderSystem::Draw() {
 
   // Gather first: simulation and visibility callbacks may change the objects.
   std::vector<Ref<Renderer>> all;
+  std::vector<Ref<Text>> texts;
   Engine::Current().objects().ForEachObject([&](GameObject& g) {
     for (const auto& c : g.components()) {
       if (auto* r = dynamic_cast<Renderer*>(c.get())) all.emplace_back(r);
+      if (auto* t = dynamic_cast<Text*>(c.get())) texts.emplace_back(t);
     }
   });
 
@@ -92,6 +100,16 @@ void RenderSystem::Draw() {
       if (visible) r->Submit(context);
     }
     if (visible != r->isVisible()) seen.emplace_back(ref, visible);
+  }
+  for (const Ref<Text>& ref : texts) {
+    Text* t = ref.get();
+    if (!t || t->destroyRequested() || !t->enabled() || t->gameObject().destroyRequested() ||
+        !t->gameObject().activeInHierarchy()) {
+      continue;
+    }
+    const GameObject& g = t->gameObject();
+    if (std::any_of(textOwners_.begin(), textOwners_.end(), [&](const auto& owns) { return owns(g); })) continue;
+    WorldTextDrawer::Append(*t, context, commands);
   }
   collecting_.Invoke(commands);
   std::stable_sort(commands.begin(), commands.end(), [](const DrawCommand& a, const DrawCommand& b) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,9 +17,11 @@ struct SDL_Window;
 namespace engine {
 
 class Engine;
+class GameObject;
 
 // Draws the frame after the camera phase: simulates particles and trails, culls against the
-// main camera (reporting visibility changes), sorts by sorting layer then order (ties keep the
+// main camera (reporting visibility changes), draws the Text components that no other facility
+// owns in the world (see WorldTextDrawer), sorts by sorting layer then order (ties keep the
 // hierarchy's order) and hands the commands to the backend, which presents them.
 class RenderSystem : public EngineSystem {
  public:
@@ -48,12 +51,16 @@ class RenderSystem : public EngineSystem {
   const std::vector<DrawCommand>& lastFrame() const { return sorted_; }
   // Other facilities (the UI) add their own commands here before the sort.
   Event<std::vector<DrawCommand>&>& collecting() { return collecting_; }
+  // A facility that draws some Text components itself (the UI, those under a canvas) says which
+  // objects are its own; their texts are not drawn in the world as well.
+  void AddTextOwner(std::function<bool(const GameObject&)> owns);
 
  private:
   std::unique_ptr<RenderBackend> backend_;
   std::vector<DrawCommand> sorted_;
   std::optional<std::string> screenshot_;
   Event<std::vector<DrawCommand>&> collecting_;
+  std::vector<std::function<bool(const GameObject&)>> textOwners_;
 };
 
 }  // namespace engine

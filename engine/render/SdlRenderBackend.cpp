@@ -31,6 +31,7 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, bool owned) : rendere
 
 SdlRenderBackend::~SdlRenderBackend() {
   for (auto& [path, tex] : textures_) SDL_DestroyTexture(tex);
+  for (auto& [key, entry] : memoryTextures_) SDL_DestroyTexture(entry.texture);
   if (owned_ && renderer_) SDL_DestroyRenderer(renderer_);
 }
 
@@ -63,6 +64,51 @@ SDL_Texture* SdlRenderBackend::texture(const std::string& path) {
   return tex;
 }
 
+SDL_Texture* SdlRenderBackend::texture(const TextureSource& source) {
+  if (source.empty()) return nullptr;
+  MemoryTexture& entry = memoryTextures_[source.key];
+  entry.lastUsed = frame_;
+  const bool stale = !entry.texture || entry.surface != source.surface || entry.version != source.version ||
+                     entry.width != source.surface->w || entry.height != source.surface->h;
+  if (stale && !upload(entry, source)) return nullptr;
+  return entry.texture;
+}
+
+bool SdlRenderBackend::upload(MemoryTexture& entry, const TextureSource& source) {
+  // The surface is read, never changed; SDL's calls take it by non-const pointer.
+  SDL_Surface* surface = const_cast<SDL_Surface*>(source.surface);
+  SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) {
+    Log::Error(std::string("An in-memory texture could not be converted for drawing: ") + SDL_GetError());
+    return false;
+  }
+  // Same size: the pixels go into the texture made before; otherwise a new one replaces it.
+  if (entry.texture && (entry.width != rgba->w || entry.height != rgba->h)) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
+  if (!entry.texture) {
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, rgba->w, rgba->h);
+    if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  }
+  bool ok = entry.texture != nullptr;
+  if (ok) {
+    const bool lock = SDL_MUSTLOCK(rgba);
+    if (lock) SDL_LockSurface(rgba);
+    ok = SDL_UpdateTexture(entry.texture, nullptr, rgba->pixels, rgba->pitch) == 0;
+    if (lock) SDL_UnlockSurface(rgba);
+  }
+  if (!ok) Log::Error(std::string("An in-memory texture could not be uploaded: ") + SDL_GetError());
+  entry.surface = source.surface;
+  entry.version = source.version;
+  entry.width = rgba->w;
+  entry.height = rgba->h;
+  if (rgba != surface) SDL_FreeSurface(rgba);
+  return ok;
+}
+
 std::optional<Vector2> SdlRenderBackend::TextureSize(const std::string& path) {
   SDL_Texture* tex = texture(path);
   if (!tex) return std::nullopt;
@@ -72,6 +118,7 @@ std::optional<Vector2> SdlRenderBackend::TextureSize(const std::string& path) {
 }
 
 void SdlRenderBackend::Submit(const std::vector<DrawCommand>& sorted) {
+  ++frame_;
   std::vector<SDL_Vertex> vertices;
   for (const DrawCommand& c : sorted) {
     if (c.vertices.empty()) continue;
@@ -89,9 +136,21 @@ void SdlRenderBackend::Submit(const std::vector<DrawCommand>& sorted) {
                           {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
                           {v.uv.x, v.uv.y}});
     }
-    SDL_RenderGeometry(renderer_, texture(c.texture), vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+    SDL_Texture* tex = c.textureSource.empty() ? texture(c.texture) : texture(c.textureSource);
+    // A picture that cannot be had is not drawn as a block of flat colour.
+    if (!tex && (!c.textureSource.empty() || c.kind == DrawCommand::Kind::Text)) continue;
+    SDL_RenderGeometry(renderer_, tex, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  // Pictures that left the screen long ago (an atlas that is gone) free their textures.
+  for (auto it = memoryTextures_.begin(); it != memoryTextures_.end();) {
+    if (frame_ - it->second.lastUsed > k_UnusedFramesKept) {
+      SDL_DestroyTexture(it->second.texture);
+      it = memoryTextures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool SdlRenderBackend::SaveScreenshot(const std::string& path) {

@@ -3,18 +3,21 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <cstdint>
 #include <string>
 
 #include "engine/render/RenderBackend.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
 
 // Draws the commands with SDL's renderer as textured or flat triangle lists. Textures load
-// from content with SDL_image and stay cached.
+// from content with SDL_image and stay cached; in-memory pictures (glyph atlases) are uploaded
+// when first drawn and again when their version changes, and dropped when unused for a while.
 class SdlRenderBackend : public RenderBackend {
  public:
   // A renderer made for the window (accelerated with vsync, else software), or none.
@@ -33,11 +36,25 @@ class SdlRenderBackend : public RenderBackend {
   std::optional<Vector2> TextureSize(const std::string& path) override;
 
  private:
+  struct MemoryTexture {
+    SDL_Texture* texture = nullptr;
+    const SDL_Surface* surface = nullptr;
+    std::uint32_t version = 0;
+    int width = 0;
+    int height = 0;
+    long long lastUsed = 0;
+  };
+  static constexpr long long k_UnusedFramesKept = 600;
+
   SDL_Texture* texture(const std::string& path);
+  SDL_Texture* texture(const TextureSource& source);
+  bool upload(MemoryTexture& entry, const TextureSource& source);
   SDL_Renderer* renderer_;
   bool owned_;
   std::map<std::string, SDL_Texture*> textures_;
   std::set<std::string> missing_;
+  std::map<const void*, MemoryTexture> memoryTextures_;
+  long long frame_ = 0;
 };
 
 }  // namespace engine

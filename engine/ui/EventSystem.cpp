@@ -1,11 +1,15 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/input/InputPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/MouseElement.h"
+#include "engine/input/SdlInputBackend.h"
+#include "engine/input/TouchController.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/IBeginDragHandler.h"
 #include "engine/ui/ICancelHandler.h"
@@ -83,6 +87,7 @@ void EventSystem::Process(float unscaledDeltaTime) {
     // The mouse was switched off here or in the input library: it lets go and leaves.
     mouse->second.remove = true;
   }
+  feedTouches();
   for (auto it = sources_.begin(); it != sources_.end();) {
     PointerEventData& data = pointers_[it->first];
     data.pointerId = it->first;
@@ -98,6 +103,37 @@ void EventSystem::Process(float unscaledDeltaTime) {
     ++it;
   }
   processNavigation(unscaledDeltaTime);
+}
+
+void EventSystem::feedTouches() {
+  InputSystem* input = InputSystem::Get();
+  const bool mouseIsPointer = mouseEnabled_ && input && input->mouse().enabled();
+  std::set<long long> present;
+  if (input) {
+    for (const TouchController::Finger& finger : input->touchController().fingers()) {
+      // The mouse's stand-in finger is the same press the mouse pointer already gives.
+      if (mouseIsPointer && finger.id == SdlInputBackend::k_MouseFingerId) continue;
+      present.insert(finger.id);
+      bool pressed = finger.pressed;
+      auto known = touchPointers_.find(finger.id);
+      if (known == touchPointers_.end()) {
+        int id = k_FirstTouchPointerId;
+        while (std::any_of(touchPointers_.begin(), touchPointers_.end(), [&](const auto& e) { return e.second == id; })) ++id;
+        known = touchPointers_.emplace(finger.id, id).first;
+        // A tap that began and ended between two frames still presses, then lets go next frame.
+        pressed = true;
+      }
+      sources_[known->second] = PointerSource{finger.position, pressed, false};
+    }
+  }
+  for (auto it = touchPointers_.begin(); it != touchPointers_.end();) {
+    if (present.count(it->first)) {
+      ++it;
+      continue;
+    }
+    RemovePointer(it->second);
+    it = touchPointers_.erase(it);
+  }
 }
 
 void EventSystem::processPointer(PointerEventData& data, Vector2 position, bool pressed) {

@@ -14,8 +14,8 @@ namespace engine {
 class UISystem;
 
 // The UI's input: the current selection; pointer enter, exit, down, up, click and drag from the
-// mouse and from injected pointers (touches, tests); move, submit and cancel from the UI actions
-// of input player 0 (or sent by hand). Owned by the UI system.
+// mouse, from the touch controller's fingers and from injected pointers (tests); move, submit and
+// cancel from the UI actions of input player 0 (or sent by hand). Owned by the UI system.
 class EventSystem {
  public:
   // Action ids of the UI actions (the game's input configuration gives them these numbers).
@@ -25,6 +25,9 @@ class EventSystem {
   static constexpr int k_CancelAction = 7;
   static constexpr int k_InputPlayerId = 0;
   static constexpr int k_MousePointerId = -1;
+  // Fingers are pointers from here up, the lowest free id to each new finger. The desktop mouse
+  // standing in for a finger is left out while the mouse is a pointer itself.
+  static constexpr int k_FirstTouchPointerId = 1000;
 
   float dragThreshold = 10.0f;        // pixels
   float repeatDelay = 0.5f;           // seconds before a held direction repeats
@@ -66,6 +69,7 @@ class EventSystem {
     bool pressed = false;
     bool remove = false;
   };
+  void feedTouches();
   void processPointer(PointerEventData& data, Vector2 position, bool pressed);
   void updateHover(PointerEventData& data, GameObject* hit);
   void release(PointerEventData& data, GameObject* hit);
@@ -77,6 +81,7 @@ class EventSystem {
   bool mouseEnabled_ = true;
   std::map<int, PointerSource> sources_;
   std::map<int, PointerEventData> pointers_;
+  std::map<long long, int> touchPointers_;  // finger id -> pointer id
   AxisEventData::MoveDirection heldDirection_ = AxisEventData::MoveDirection::None;
   float repeatTimer_ = 0.0f;
 };

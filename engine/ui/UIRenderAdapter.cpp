@@ -4,6 +4,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/core/Screen.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/ui/UIDrawItem.h"
 #include "engine/ui/UISystem.h"
 
@@ -26,6 +27,10 @@ void UIRenderAdapter::Attach() {
     if (!flag || !*flag) return;
     Append((*flag)->drawItems(), commands);
   });
+  render->AddTextOwner([weak](const GameObject& object) {
+    auto flag = weak.lock();
+    return flag && *flag && UISystem::RootCanvasOf(object) != nullptr;
+  });
 }
 
 void UIRenderAdapter::Append(const std::vector<UIDrawItem>& items, std::vector<DrawCommand>& commands) {
@@ -33,9 +38,14 @@ void UIRenderAdapter::Append(const std::vector<UIDrawItem>& items, std::vector<D
   Camera* camera = Camera::main();
   int order = 0;
   for (const UIDrawItem& item : items) {
-    if (item.kind == UIDrawItem::Kind::Text && item.atlas) continue;
+    const bool glyphs = item.kind == UIDrawItem::Kind::Text;
+    const auto* atlas = static_cast<const GlyphAtlas*>(item.atlas);
+    // Glyphs without their atlas would draw as blocks of colour.
+    if (glyphs && (!atlas || !atlas->surface())) continue;
     DrawCommand cmd;
-    cmd.kind = item.texture.empty() ? DrawCommand::Kind::Shape : DrawCommand::Kind::Sprite;
+    cmd.kind = glyphs ? DrawCommand::Kind::Text
+                      : item.texture.empty() ? DrawCommand::Kind::Shape : DrawCommand::Kind::Sprite;
+    if (glyphs) cmd.textureSource = {atlas, atlas->surface(), atlas->version()};
     cmd.objectName = item.objectName;
     cmd.layer = k_Layer;
     cmd.order = order++;

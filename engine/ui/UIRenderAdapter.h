@@ -11,8 +11,9 @@ class UISystem;
 struct UIDrawItem;
 
 // Hands the UI's draw items to the renderer as draw commands above everything in the world.
-// World-space items go through the main camera to screen pixels. Glyph quads are not handed
-// over: a draw command names its texture by content path and has no way to name a glyph atlas.
+// World-space items go through the main camera to screen pixels. Glyph quads go as text
+// commands on their atlas (an in-memory texture); the texts under a canvas are the UI's own, so
+// the renderer does not draw them in the world as well.
 class UIRenderAdapter {
  public:
   static constexpr int k_Layer = 1 << 20;  // above every sorting layer

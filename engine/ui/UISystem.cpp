@@ -229,6 +229,8 @@ void emitImage(const Image& image, const QuadWriter& w) {
 void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const WalkState& state, const Canvas& canvas,
               const std::string& name, std::vector<UIDrawItem>& out) {
   text.SetRectSize(rt.size());
+  // Laying out first: the glyphs it places are what the atlas then holds.
+  const std::vector<CharacterInfo>& characters = text.characters();
   const GlyphAtlas* atlas = text.atlas();
   const Rect r = rt.rect();
   const UIMatrix& m = rt.localToCanvas();
@@ -244,7 +246,7 @@ void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const W
   const float aw = atlas && atlas->width() > 0 ? static_cast<float>(atlas->width()) : 1.0f;
   const float ah = atlas && atlas->height() > 0 ? static_cast<float>(atlas->height()) : 1.0f;
   std::vector<UIDrawItem> sprites;
-  for (const CharacterInfo& ch : text.characters()) {
+  for (const CharacterInfo& ch : characters) {
     if (!ch.isVisible) continue;
     Color c = ch.color;
     c.a *= state.alpha;
