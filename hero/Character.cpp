@@ -206,30 +206,12 @@ void Character::FaceRight(const InputData& input) {
   if (input.moveAxis.x != 0.0f) FaceRight(input.moveAxis.x > 0.0f);
 }
 
-float Character::SmoothDamp(float current, float target, float& rate, float smoothTime, float dt) {
-  if (dt <= 0.0f) return current;
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (rate + omega * change) * dt;
-  rate = (rate - omega * temp) * decay;
-  float output = target + (change + temp) * decay;
-  // Never past the target.
-  if ((target - current > 0.0f) == (output > target)) {
-    output = target;
-    rate = 0.0f;
-  }
-  return output;
-}
-
 void Character::ApplyXAcceleration(float moveX) {
   const float dt = stepDeltaTime_;
   if (IsGrounded()) {
     const float target = maxRunSpeed * moveX;
     const float smoothTime = Sign(target) == Sign(velocity.x) ? groundAccelDuration : groundDecelDuration;
-    velocity.x = SmoothDamp(velocity.x, target, horizontalSmoothDamp, smoothTime, dt);
+    velocity.x = engine::Mathf::SmoothDamp(velocity.x, target, horizontalSmoothDamp, smoothTime, dt);
     return;
   }
   if (airFrictionEnabled) {

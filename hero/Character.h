@@ -97,10 +97,6 @@ class Character : public PhysicsObject, public IHitable {
   void DisableInputForDuration(float seconds, InputData::InputTypes types);
   bool tempDisableActive() const { return tempDisableActive_; }
 
-  // The critically damped spring the ground speed follows: reaches the target in about
-  // smoothTime, never overshoots. rate carries the running speed of change between calls.
-  static float SmoothDamp(float current, float target, float& rate, float smoothTime, float dt);
-
  private:
   bool canBeHit() const;
   void hurt();

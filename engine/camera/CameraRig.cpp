@@ -27,26 +27,6 @@ ENGINE_REGISTER_COMPONENT(CameraRig);
 namespace {
 
 // Critically damped follow: reaches the target in about smoothTime without overshooting it.
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  if (smoothTime <= 0.0f) {
-    velocity = 0.0f;
-    return target;
-  }
-  if (dt <= 0.0f) return current;
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * decay;
-  float result = target + (change + temp) * decay;
-  if ((target - current > 0.0f) == (result > target)) {
-    result = target;
-    velocity = 0.0f;
-  }
-  return result;
-}
-
 template <class T, class Order>
 void SortLive(std::vector<Ref<T>>& list, Order order) {
   list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
@@ -339,8 +319,8 @@ void CameraRig::UpdateRig(float deltaTime) {
   if (focus && focus->enabled()) desired += focus->Step(deltaTime, TargetsMidPoint(), viewForFollow);
   if (window && window->enabled()) desired = window->Apply(position_ - offsetWorld, desired, viewForFollow);
   desired += offsetWorld;
-  if (followHorizontal) position_.x = SmoothDamp(position_.x, desired.x, velocity_.x, horizontalFollowSmoothness, deltaTime);
-  if (followVertical) position_.y = SmoothDamp(position_.y, desired.y, velocity_.y, verticalFollowSmoothness, deltaTime);
+  if (followHorizontal) position_.x = Mathf::SmoothDamp(position_.x, desired.x, velocity_.x, horizontalFollowSmoothness, deltaTime);
+  if (followVertical) position_.y = Mathf::SmoothDamp(position_.y, desired.y, velocity_.y, verticalFollowSmoothness, deltaTime);
   if (roomsOn) position_ = rooms->Clamp(position_, viewForFollow);
 
   Vector2 outPosition = position_;

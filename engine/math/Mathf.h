@@ -23,6 +23,29 @@ class Mathf {
   // Two vectors are equal when their squared difference is below this.
   static constexpr float VECTOR_EQUAL_SQR = 1e-5f * 1e-5f;
 
+  // A critically damped spring towards the target (camera follow, elastic scrolling, run speed).
+  // A smoothing time of 0 or less snaps; a step of 0 or less leaves the value; it never overshoots.
+  static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    if (smoothTime <= 0.0f) {
+      velocity = 0.0f;
+      return target;
+    }
+    if (dt <= 0.0f) return current;
+    smoothTime = smoothTime < 0.0001f ? 0.0001f : smoothTime;
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * dt;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * decay;
+    float result = target + (change + temp) * decay;
+    if ((target - current > 0.0f) == (result > target)) {
+      result = target;
+      velocity = 0.0f;
+    }
+    return result;
+  }
+
   static float Sin(float radians) { return static_cast<float>(std::sin(static_cast<double>(radians))); }
   static float Cos(float radians) { return static_cast<float>(std::cos(static_cast<double>(radians))); }
   static float Acos(float cosine) { return static_cast<float>(std::acos(static_cast<double>(cosine))); }

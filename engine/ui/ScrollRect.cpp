@@ -1,5 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
+#include "engine/math/Mathf.h"
+
 #include <cmath>
 #include <limits>
 
@@ -17,23 +19,6 @@ float rubberDelta(float overStretching, float viewSize) {
   if (viewSize <= 0.0f) return 0.0f;
   const float sign = overStretching < 0.0f ? -1.0f : 1.0f;
   return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize * sign;
-}
-
-// A critically damped spring towards the target, as the elastic return uses.
-float smoothDamp(float current, float target, float& speed, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  const float omega = 2.0f / smoothTime;
-  const float x = omega * dt;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  const float change = current - target;
-  const float temp = (speed + omega * change) * dt;
-  speed = (speed - omega * temp) * decay;
-  float output = target + (change + temp) * decay;
-  if ((target - current > 0.0f) == (output > target)) {
-    output = target;
-    speed = dt > 0.0f ? (output - target) / dt : 0.0f;
-  }
-  return output;
 }
 
 float& at(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -232,7 +217,7 @@ void ScrollRect::LateUpdate() {
     for (int axis = 0; axis < 2; ++axis) {
       if (movementType == MovementType::Elastic && at(offset, axis) != 0.0f) {
         float speed = at(velocity_, axis);
-        at(position, axis) = smoothDamp(at(position, axis), at(position, axis) + at(offset, axis), speed, elasticity, dt);
+        at(position, axis) = Mathf::SmoothDamp(at(position, axis), at(position, axis) + at(offset, axis), speed, elasticity, dt);
         if (std::fabs(speed) < 1.0f) speed = 0.0f;
         at(velocity_, axis) = speed;
       } else if (inertia) {
