@@ -9,6 +9,7 @@
 #include "engine/files/Files.h"
 #include "engine/files/Paths.h"
 #include "engine/locale/StringTable.h"
+#include "foundation/Model/SaveIdNames.h"
 
 namespace localetest {
 namespace {
@@ -52,57 +53,14 @@ TEST(LocaleContentTest, TheGameFindsTheEntriesItAsksFor) {
       EXPECT_NE(levels->Find(key), nullptr) << key;
     }
   }
-  for (const char* skin : {"Normal", "BotOfGold", "Nos4Bot2", "Pixel", "ToxicAssembler", "GrapOTron", "Protovesk",
-                           "TwinItMekra", "TarvoVolt"}) {
+  for (std::string_view skin : SaveIdNames::Skins()) {
     for (const char* suffix : {"_Name", "_Desc", "_Req"}) {
       EXPECT_NE(skins->Find(std::string(skin) + suffix), nullptr) << skin << suffix;
     }
   }
-  const std::vector<std::string> ids = {"SAVED_FIRST_BOT",
-                                        "SAVED_ALL_BOTS_ANY_WORLD",
-                                        "SAVED_HALF_BOTS",
-                                        "SAVED_90PERCENT_BOTS",
-                                        "SAVED_ALL_BOTS",
-                                        "DIE_WITH_BOT",
-                                        "MISSED_BOT_BOSS_LEVEL",
-                                        "GRAPPLE_FIRST_BOLT",
-                                        "GRAPPLE_MISS_100",
-                                        "COMPLETED_FIRST_LEVEL",
-                                        "COMPLETED_FIRST_FLOOR",
-                                        "COMPLETED_SECOND_FLOOR",
-                                        "COMPLETED_THIRD_FLOOR",
-                                        "COMPLETED_FOURTH_FLOOR",
-                                        "COMPLETED_FIFTH_FLOOR",
-                                        "DEATHS_NONE_ANY_LEVEL",
-                                        "DEATHS_NONE_ALL_BOSSES",
-                                        "DEATHS_NONE_FIRST_BOSS",
-                                        "DEATHS_NONE_SECOND_BOSS",
-                                        "DEATHS_NONE_THIRD_BOSS",
-                                        "DEATHS_NONE_FOURTH_BOSS",
-                                        "DEATHS_NONE_FIFTH_BOSS",
-                                        "DEATHS_NONE_HALF_LEVELS",
-                                        "DEATHS_NONE_ALL_LEVELS",
-                                        "DEATHS_10_ANY_LEVEL",
-                                        "DEATHS_25_ANY_LEVEL",
-                                        "DEATHS_100",
-                                        "DEATHS_PIT",
-                                        "DEATHS_CHAINSAW",
-                                        "DEATHS_LASER",
-                                        "DEATHS_HOTCOALS",
-                                        "DEATHS_RIVETS",
-                                        "DEATHS_FAN",
-                                        "DEATHS_CRUSHERS",
-                                        "DEATHS_BLOB",
-                                        "DEATHS_DRONE",
-                                        "DEATHS_PROXIMITY_MINE",
-                                        "DEATHS_SEA_MINE",
-                                        "DEATHS_FIRE",
-                                        "DEATHS_ELECTRIC_ANCHOR",
-                                        "DEATHS_MEKRA",
-                                        "DEATHS_ALL_HAZARDS",
-                                        "COMPLETED_THE_GAME",
-                                        "COMPLETED_ALL_ACHIEVEMENTS"};
-  for (const std::string& id : ids) {
+  // Every achievement id the save knows by name.
+  for (std::string_view name : SaveIdNames::Achievements()) {
+    const std::string id(name);
     EXPECT_NE(achievements->Find(id + "_TITLE"), nullptr) << id;
     EXPECT_NE(achievements->Find(id + "_DESC"), nullptr) << id;
   }
