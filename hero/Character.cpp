@@ -170,7 +170,7 @@ void Character::hurt() {
   if (damage > 0) h->Hurt(damage, false);
   if (attack->attackType == AttackData::AttackType::ELECTRIC) return;
   // Even a killing hit shows the hurt and throws the body back.
-  if (engine::AnimationState* state = skeleton ? skeleton->state() : nullptr) {
+  if (engine::AnimationState* state = animationState()) {
     state->SetAnimation(k_HurtTrack, hurtLayerAnim, false);
     state->AddEmptyAnimation(k_HurtTrack, 0.0f, 0.0f);
   }
@@ -267,7 +267,7 @@ Vector2 Character::GetCenter() const {
 
 void Character::OnLandedOnGround() {
   if (engine::ParticleSystem* particles = landParticles.get()) particles->Play();
-  if (engine::AnimationState* state = skeleton ? skeleton->state() : nullptr) {
+  if (engine::AnimationState* state = animationState()) {
     state->SetAnimation(k_LandTrack, landAnimation, false);
     state->AddEmptyAnimation(k_LandTrack, 0.2f, 0.133f);
   }
@@ -329,4 +329,13 @@ engine::Routine Character::inputTimer(float seconds) {
   co_await engine::WaitForSeconds{seconds};
   inputTimerRoutine_ = {};
   EnableInputFromTemp();
+}
+
+engine::AnimationState* Character::animationState() const { return skeleton ? skeleton->state() : nullptr; }
+
+void Character::AirControl(const InputData& input, Hero* hero) {
+  ApplyXAcceleration(input);
+  FaceRight(input);
+  RotateToNormal();
+  Hooks::Installed().ShowAim(hero, input.aimAxis);
 }

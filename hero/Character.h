@@ -15,6 +15,7 @@
 #include "hero/PhysicsObject.h"
 
 namespace engine {
+class AnimationState;
 class ParticleSystem;
 class SkeletonAnimation;
 class SkeletonRenderer;
@@ -87,6 +88,10 @@ class Character : public PhysicsObject, public IHitable {
   void ApplyXAcceleration(float moveX);
   void ApplyXAcceleration(const InputData& input) { ApplyXAcceleration(input.moveAxis.x); }
   void RotateToNormal(std::optional<engine::Vector3> targetNormal = std::nullopt);
+  // The skeleton's animation state, or none when the character has no skeleton.
+  engine::AnimationState* animationState() const;
+  // Steering in the air: accelerate and face by the move input, tilt back upright, show the aim.
+  void AirControl(const InputData& input, Hero* hero);
   engine::Vector2 GetCenter() const;
   void OnLandedOnGround();
   void ToggleFootParticles(bool on);

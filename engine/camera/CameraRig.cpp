@@ -143,39 +143,31 @@ std::shared_ptr<CameraTarget> CameraRig::GetCameraTarget(const Transform& target
   return nullptr;
 }
 
-Vector2 CameraRig::TargetsMidPoint() const {
-  float sumH = 0.0f;
-  float sumV = 0.0f;
-  Vector2 weighted{};
+CameraRig::InfluenceSums CameraRig::influenceSums() const {
+  InfluenceSums s;
   for (const auto& t : targets_) {
     if (!t->alive()) continue;
     const Vector2 p = t->TargetPosition();
-    weighted.x += p.x * t->targetInfluenceH;
-    weighted.y += p.y * t->targetInfluenceV;
-    sumH += t->targetInfluenceH;
-    sumV += t->targetInfluenceV;
+    s.weighted.x += p.x * t->targetInfluenceH;
+    s.weighted.y += p.y * t->targetInfluenceV;
+    s.horizontal += t->targetInfluenceH;
+    s.vertical += t->targetInfluenceV;
   }
-  return {sumH > 0.0f ? weighted.x / sumH : position_.x, sumV > 0.0f ? weighted.y / sumV : position_.y};
+  return s;
+}
+
+Vector2 CameraRig::TargetsMidPoint() const {
+  const InfluenceSums s = influenceSums();
+  return {s.horizontal > 0.0f ? s.weighted.x / s.horizontal : position_.x,
+          s.vertical > 0.0f ? s.weighted.y / s.vertical : position_.y};
 }
 
 // Where the targets pull the camera: with a total influence below 1 the camera's own position
 // makes up the rest, so a weak target only nudges it.
 Vector2 CameraRig::pullPoint() const {
-  float sumH = 0.0f;
-  float sumV = 0.0f;
-  Vector2 weighted{};
-  for (const auto& t : targets_) {
-    if (!t->alive()) continue;
-    const Vector2 p = t->TargetPosition();
-    weighted.x += p.x * t->targetInfluenceH;
-    weighted.y += p.y * t->targetInfluenceV;
-    sumH += t->targetInfluenceH;
-    sumV += t->targetInfluenceV;
-  }
-  Vector2 out;
-  out.x = sumH >= 1.0f ? weighted.x / sumH : weighted.x + position_.x * (1.0f - sumH);
-  out.y = sumV >= 1.0f ? weighted.y / sumV : weighted.y + position_.y * (1.0f - sumV);
-  return out;
+  const InfluenceSums s = influenceSums();
+  return {s.horizontal >= 1.0f ? s.weighted.x / s.horizontal : s.weighted.x + position_.x * (1.0f - s.horizontal),
+          s.vertical >= 1.0f ? s.weighted.y / s.vertical : s.weighted.y + position_.y * (1.0f - s.vertical)};
 }
 
 void CameraRig::MoveCameraInstantlyToPosition(Vector2 position) {

@@ -88,6 +88,13 @@ class CameraRig : public Component {
  private:
   void advanceTargets(float deltaTime);
   void advanceZoom(float deltaTime);
+  // The targets' influence-weighted positions and the total influence on each axis.
+  struct InfluenceSums {
+    Vector2 weighted{};
+    float horizontal = 0.0f;
+    float vertical = 0.0f;
+  };
+  InfluenceSums influenceSums() const;
   Vector2 pullPoint() const;
   void writeCamera(Vector2 position, float size);
 

@@ -20,14 +20,11 @@ bool Falling::Reason(const InputData& /*input*/) {
 
 void Falling::EnterState(const InputData& /*input*/) {
   Character* c = character.get();
-  if (engine::AnimationState* state = c && c->skeleton ? c->skeleton->state() : nullptr) state->SetAnimation(0, fallAnimation, true);
+  if (engine::AnimationState* state = c ? c->animationState() : nullptr) state->SetAnimation(0, fallAnimation, true);
 }
 
 void Falling::PerformState(const InputData& input) {
   Character* c = character.get();
   if (!c) return;
-  c->ApplyXAcceleration(input);
-  c->FaceRight(input);
-  c->RotateToNormal();
-  Character::Hooks::Installed().ShowAim(hero.get(), input.aimAxis);
+  c->AirControl(input, hero.get());
 }

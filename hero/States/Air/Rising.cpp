@@ -20,14 +20,11 @@ bool Rising::Reason(const InputData& /*input*/) {
 
 void Rising::EnterState(const InputData& /*input*/) {
   Character* c = character.get();
-  if (engine::AnimationState* state = c && c->skeleton ? c->skeleton->state() : nullptr) state->SetAnimation(0, risingAnimation, true);
+  if (engine::AnimationState* state = c ? c->animationState() : nullptr) state->SetAnimation(0, risingAnimation, true);
 }
 
 void Rising::PerformState(const InputData& input) {
   Character* c = character.get();
   if (!c) return;
-  c->ApplyXAcceleration(input);
-  c->FaceRight(input);
-  c->RotateToNormal();
-  Character::Hooks::Installed().ShowAim(hero.get(), input.aimAxis);
+  c->AirControl(input, hero.get());
 }

@@ -33,7 +33,7 @@ void Idling::EnterState(const InputData& /*input*/) {
   longIdleTimer = 0.0f;
   Character* c = character.get();
   if (!c) return;
-  if (engine::AnimationState* state = c->skeleton ? c->skeleton->state() : nullptr) state->SetAnimation(0, idleAnim, true);
+  if (engine::AnimationState* state = c->animationState()) state->SetAnimation(0, idleAnim, true);
   AState* previous = stateMachine ? stateMachine->previousState.get() : nullptr;
   if (previous && previous->GetStateChangeType() == "Falling") c->OnLandedOnGround();
 }
@@ -47,7 +47,7 @@ void Idling::PerformState(const InputData& input) {
   c->RotateToNormal();
   Character::Hooks::Installed().ShowAim(hero.get(), input.aimAxis);
   if (!longIdleFlag && longIdleTimer >= longIdleTotalTime) {
-    if (engine::AnimationState* state = c->skeleton ? c->skeleton->state() : nullptr) {
+    if (engine::AnimationState* state = c->animationState()) {
       state->SetAnimation(0, longIdleAnimation, true);
     }
     longIdleFlag = true;

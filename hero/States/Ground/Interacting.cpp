@@ -21,7 +21,7 @@ void Interacting::EnterState(const InputData& /*input*/) {
   Character* c = character.get();
   if (!c) return;
   if (Health* health = c->health.get()) health->SetIsInvincible(true);
-  if (engine::AnimationState* state = c->skeleton ? c->skeleton->state() : nullptr) {
+  if (engine::AnimationState* state = c->animationState()) {
     state->SetAnimation(0, interactingAnim, true);
   }
   lockInState = true;

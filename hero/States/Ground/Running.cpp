@@ -32,7 +32,7 @@ bool Running::Reason(const InputData& input) {
 void Running::EnterState(const InputData& /*input*/) {
   Character* c = character.get();
   if (!c) return;
-  if (engine::AnimationState* state = c->skeleton ? c->skeleton->state() : nullptr) state->SetAnimation(0, runAnim, true);
+  if (engine::AnimationState* state = c->animationState()) state->SetAnimation(0, runAnim, true);
   if (!runSound.empty()) {
     runLoop = engine::Audio::CreateInstance(runSound);
     runLoop.Start();

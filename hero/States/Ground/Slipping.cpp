@@ -54,7 +54,7 @@ void Slipping::PerformState(const InputData& input) {
   const float speed = std::fabs(c->velocity.x);
   const float ratio = c->slideSpeed > 0.0f ? speed / c->slideSpeed : (speed > 0.0f ? 1.0f : 0.0f);
   slideLoop.SetParameterByName("MoveSpeed", engine::Mathf::Clamp01(ratio));
-  engine::AnimationState* state = c->skeleton ? c->skeleton->state() : nullptr;
+  engine::AnimationState* state = c->animationState();
   if (!state) return;
   auto current = state->GetCurrent(0);
   if (!current || current->isEmptyAnimation() || current->animationName() != slipAnim) state->SetAnimation(0, slipAnim, true);
