@@ -17,9 +17,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/files/Paths.h"
 #include "engine/input/InputSystem.h"
+#include "engine/locale/LocalizationSettings.h"
+#include "engine/locale/StringDatabase.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
+#include "foundation/Util/ConsoleLocaleSelector.h"
+#include "foundation/Util/CustomPlayerPrefLocaleSelector.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -41,6 +46,15 @@ bool installSystems(engine::Engine& engine, const CommandLine& options) {
     input.replayEnded().Subscribe([] { engine::Application::Quit(); });
   }
   return true;
+}
+
+// The languages from content and the stored choice; the string tables load on demand.
+void installLocalization() {
+  auto& settings = engine::LocalizationSettings::Instance();
+  engine::StringDatabase::Instance().LoadLocales(settings);
+  settings.SetStartupSelectors({std::make_shared<Velmora::CustomPlayerPrefLocaleSelector>(),
+                                std::make_shared<ConsoleLocaleSelector>()});
+  settings.Initialize();
 }
 
 }  // namespace
@@ -72,7 +86,8 @@ int main(int argc, char** argv) {
                                                                  : engine::Application::Platform::Mobile);
 
   if (!engine::BuildSettings::LoadFromFile(engine::Paths::ContentFile("scenes/build.json"))) return 1;
-  engine::Log::Info("Velmora " + engine::Application::version() + " (" + (options.headless ? "headless" : "window") + ")");
+  engine::Log::Info("Velmora " + engine::Application::version() + " (" +
+                    (options.headless ? "headless" : "window") + ")");
 
   if (!options.headless && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::Log::Error(std::string("Could not start the video system: ") + SDL_GetError());
@@ -83,6 +98,8 @@ int main(int argc, char** argv) {
   {
     engine::Engine engine;
     if (!installSystems(engine, options)) return 1;
+    installLocalization();
+    UIManager::OnBeforeSplashScreen();
     auto& scenes = engine.scenes();
     bool queued = options.scene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options.scene);
     if (!queued) return 1;

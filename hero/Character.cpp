@@ -20,6 +20,7 @@
 #include "hero/Attributes/AttackReciever.h"
 #include "hero/Attributes/Health.h"
 #include "hero/Attributes/IWhipHook.h"
+#include "hero/Hero.h"
 #include "hero/States/StateMachine.h"
 
 ENGINE_REGISTER_COMPONENT_DERIVED(Character, PhysicsObject);
@@ -55,17 +56,6 @@ engine::Quaternion Lerp(engine::Quaternion a, engine::Quaternion b, float t) {
 }
 
 }  // namespace
-
-Character::Hooks& Character::Hooks::Installed() {
-  static Hooks hooks;
-  return hooks;
-}
-
-void Character::Hooks::ShowAim(Hero* hero, Vector2 aim, bool faceToo) const {
-  if (!hero) return;
-  if (setAimerPosition) setAimerPosition(*hero, aim);
-  if (faceToo && setFaceAim) setFaceAim(*hero, aim);
-}
 
 void Character::Fields(engine::FieldIO& io) {
   PhysicsObject::Fields(io);
@@ -337,5 +327,5 @@ void Character::AirControl(const InputData& input, Hero* hero) {
   ApplyXAcceleration(input);
   FaceRight(input);
   RotateToNormal();
-  Hooks::Installed().ShowAim(hero, input.aimAxis);
+  if (hero) hero->ShowAim(input.aimAxis);
 }

@@ -33,16 +33,6 @@ class StateMachine;
 // teleport and reset, temporary input disables, and the anchor the hook holds.
 class Character : public PhysicsObject, public IHitable {
  public:
-  // What the movement states need from the hero before it exists; its owner fills these. An
-  // empty hook shows nothing.
-  struct Hooks {
-    std::function<void(Hero&, engine::Vector2)> setAimerPosition;
-    std::function<void(Hero&, engine::Vector2)> setFaceAim;
-    static Hooks& Installed();
-    // The aim arrow and the face turned toward the aim; only the arrow when faceToo is off.
-    void ShowAim(Hero* hero, engine::Vector2 aim, bool faceToo = true) const;
-  };
-
   float maxRunSpeed = 6.0f;
   float maxAirbornSpeed = 6.0f;
   float knockbackMultiplier = 1.0f;

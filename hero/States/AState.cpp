@@ -3,18 +3,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "hero/Character.h"
+#include "hero/Hero.h"
 #include "hero/States/StateMachine.h"
 
 ENGINE_REGISTER_COMPONENT(AState);
 
-AState::Hooks& AState::Hooks::Installed() {
-  static Hooks hooks;
-  return hooks;
-}
-
 void AState::Awake() {
   stateMachine = GetComponent<StateMachine>();
-  const Hooks& hooks = Hooks::Installed();
   character = GetComponent<Character>();
-  hero = hooks.findHero ? hooks.findHero(gameObject()) : engine::Ref<Hero>();
+  hero = GetComponent<Hero>();
 }

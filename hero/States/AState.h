@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,6 @@ class StateMachine;
 // States are keyed by their registered component name.
 class AState : public engine::Component {
  public:
-  // How a state finds the hero on its object; its owner fills this when it comes up. An empty
-  // hook finds none.
-  struct Hooks {
-    std::function<engine::Ref<Hero>(engine::GameObject&)> findHero;
-    static Hooks& Installed();
-  };
-
   engine::Ref<StateMachine> stateMachine;
   engine::Ref<Character> character;
   engine::Ref<Hero> hero;  // none on a character that is not the hero

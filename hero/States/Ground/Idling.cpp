@@ -7,6 +7,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "hero/Attributes/IWeightless.h"
 #include "hero/Character.h"
+#include "hero/Hero.h"
 #include "hero/InputData.h"
 #include "hero/States/StateMachine.h"
 #include "hero/States/StateTransitionTable.h"
@@ -45,7 +46,7 @@ void Idling::PerformState(const InputData& input) {
   c->FaceRight(input);
   c->ApplyXAcceleration(input);
   c->RotateToNormal();
-  Character::Hooks::Installed().ShowAim(hero.get(), input.aimAxis);
+  if (Hero* h = hero.get()) h->ShowAim(input.aimAxis);
   if (!longIdleFlag && longIdleTimer >= longIdleTotalTime) {
     if (engine::AnimationState* state = c->animationState()) {
       state->SetAnimation(0, longIdleAnimation, true);

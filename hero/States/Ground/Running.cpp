@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "hero/Character.h"
+#include "hero/Hero.h"
 #include "hero/InputData.h"
 #include "hero/States/StateMachine.h"
 #include "hero/States/StateTransitionTable.h"
@@ -48,7 +49,7 @@ void Running::PerformState(const InputData& input) {
   c->FaceRight(input);
   c->ApplyXAcceleration(input);
   c->RotateToNormal();
-  Character::Hooks::Installed().ShowAim(hero.get(), input.aimAxis);
+  if (Hero* h = hero.get()) h->ShowAim(input.aimAxis);
   const float speed = std::fabs(c->velocity.x);
   // A run speed of 0 reads as flat out as soon as there is any speed.
   const float ratio = c->maxRunSpeed > 0.0f ? speed / c->maxRunSpeed : (speed > 0.0f ? 1.0f : 0.0f);

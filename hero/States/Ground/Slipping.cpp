@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "hero/Character.h"
+#include "hero/Hero.h"
 #include "hero/InputData.h"
 #include "hero/States/StateMachine.h"
 #include "hero/States/StateTransitionTable.h"
@@ -50,7 +51,7 @@ void Slipping::PerformState(const InputData& input) {
   if (!c) return;
   c->FaceRight(c->GetSlopeDir() > 0.0f);
   c->RotateToNormal(engine::Vector3{0.0f, 1.0f, 0.0f});
-  Character::Hooks::Installed().ShowAim(hero.get(), input.aimAxis, false);
+  if (Hero* h = hero.get()) h->ShowAim(input.aimAxis, false);
   const float speed = std::fabs(c->velocity.x);
   const float ratio = c->slideSpeed > 0.0f ? speed / c->slideSpeed : (speed > 0.0f ? 1.0f : 0.0f);
   slideLoop.SetParameterByName("MoveSpeed", engine::Mathf::Clamp01(ratio));

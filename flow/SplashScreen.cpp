@@ -1,0 +1,111 @@
+#include "flow/SplashScreen.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/gameservices/GameServices.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "flow/Managers/GameManager.h"
+#include "foundation/Util/Constants.h"
+
+namespace Velmora {
+
+ENGINE_REGISTER_COMPONENT(SplashScreen);
+
+void SplashScreen::Fields(engine::FieldIO& io) {
+  io.Field("logo", logo);
+  io.Field("levelToLoad", levelToLoad.scenePath);
+  io.Field("waitOnScreen", waitOnScreen);
+}
+
+void SplashScreen::Awake() { splashSequence(); }
+
+engine::Task<void> SplashScreen::splashSequence() {
+  engine::Ref<SplashScreen> self(this);
+  if (engine::Image* image = logo.get()) {
+    image->color = Constants::ColorClearWhite;
+    engine::Ref<engine::Image> target(image);
+    engine::TweenHandle fade = engine::Tweens::To([target] { return target ? target->color.a : 1.0f; },
+                                                  [target](float alpha) {
+                                                    if (target) target->color.a = alpha;
+                                                  },
+                                                  1.0f, k_LogoFadeSeconds);
+    fade.SetOwner(*image);
+    co_await fade;
+    if (!self) co_return;
+  } else {
+    engine::Log::Warning("SplashScreen has no logo to show", this);
+  }
+
+  engine::Task<bool> signingIn = signIn();
+  const bool signedIn = co_await signingIn;
+  engine::Log::Info(signedIn ? "Signed in to the game services" : "Not signed in to the game services");
+  if (!self) co_return;
+
+  initGame();
+}
+
+engine::Task<bool> SplashScreen::signIn() {
+  engine::GameServices& services = engine::GameServices::Current();
+  if (services.IsSignedIn()) co_return true;
+  engine::TaskCompletionSource<engine::GameServices::SignInStatus> silent;
+  services.AuthenticateSilent(
+      [silent](engine::GameServices::SignInStatus status) mutable { silent.SetResult(status); });
+  engine::Task<engine::GameServices::SignInStatus> silentTask = silent.GetTask();
+  const engine::GameServices::SignInStatus first = co_await silentTask;
+  if (first == engine::GameServices::SignInStatus::Success) co_return true;
+
+  engine::TaskCompletionSource<engine::GameServices::SignInStatus> interactive;
+  engine::GameServices::Current().AuthenticateInteractive(
+      [interactive](engine::GameServices::SignInStatus status) mutable { interactive.SetResult(status); });
+  engine::Task<engine::GameServices::SignInStatus> interactiveTask = interactive.GetTask();
+  const engine::GameServices::SignInStatus second = co_await interactiveTask;
+  co_return second == engine::GameServices::SignInStatus::Success;
+}
+
+engine::Task<void> SplashScreen::initGame() {
+  engine::Ref<SplashScreen> self(this);
+  try {
+    engine::Task<void> assets = engine::Assets::Initialize();
+    co_await assets;
+
+    engine::Task<engine::Ref<engine::GameObject>> inputTask =
+        engine::Assets::InstantiateAsync(k_InputManagerAddress);
+    engine::Ref<engine::GameObject> inputManager = co_await inputTask;
+    if (!inputManager) throw std::runtime_error(std::string("could not create ") + k_InputManagerAddress);
+
+    std::vector<engine::Task<engine::Ref<engine::GameObject>>> managers;
+    managers.push_back(engine::Assets::InstantiateAsync(k_GameManagerAddress));
+    managers.push_back(engine::Assets::InstantiateAsync(k_UIManagerAddress));
+    managers.push_back(engine::Assets::InstantiateAsync(k_AudioManagerAddress));
+    engine::Task<std::vector<engine::Ref<engine::GameObject>>> all = engine::WhenAll(std::move(managers));
+    std::vector<engine::Ref<engine::GameObject>> created = co_await all;
+    const char* addresses[] = {k_GameManagerAddress, k_UIManagerAddress, k_AudioManagerAddress};
+    for (std::size_t i = 0; i < created.size(); ++i) {
+      if (!created[i]) throw std::runtime_error(std::string("could not create ") + addresses[i]);
+    }
+    if (!GameManager::instance) throw std::runtime_error("the game manager's template made no GameManager");
+
+    GameManager::instance->InitGame();
+    if (!self) co_return;
+    Invoke("FadeOut", waitOnScreen, [this] { FadeOut(); });
+  } catch (const std::exception& error) {
+    engine::Log::Error(std::string("Start-up stopped: ") + error.what());
+  }
+}
+
+void SplashScreen::FadeOut() {
+  if (!GameManager::instance) {
+    engine::Log::Error("SplashScreen: there is no game manager to load the next scene", this);
+    return;
+  }
+  GameManager::instance->LoadLevel(levelToLoad, k_FadeOutSeconds);
+}
+
+}  // namespace Velmora

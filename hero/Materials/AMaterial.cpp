@@ -1,0 +1,5 @@
+#include "hero/Materials/AMaterial.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(AMaterial);

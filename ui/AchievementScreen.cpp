@@ -1,0 +1,5 @@
+#include "ui/AchievementScreen.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(AchievementScreen);

@@ -1,0 +1,5 @@
+#include "ui/OptionsScreen.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(OptionsScreen);
