@@ -35,6 +35,51 @@ TouchRegion& TouchController::AddRegion(Rect area, TouchJoystick* joystick, Touc
   return *regions_.back();
 }
 
+void TouchController::RemoveJoystick(const TouchJoystick* joystick) {
+  auto it =
+      std::find_if(joysticks_.begin(), joysticks_.end(), [&](const auto& j) { return j.get() == joystick; });
+  if (it == joysticks_.end()) return;
+  (*it)->Release();
+  for (auto& r : regions_) {
+    if (r->joystick_ != joystick) continue;
+    forgetFingersOf(r.get());
+    r->joystick_ = nullptr;
+  }
+  joysticks_.erase(it);
+}
+
+void TouchController::RemoveButton(const TouchButton* button) {
+  auto it = std::find_if(buttons_.begin(), buttons_.end(), [&](const auto& b) { return b.get() == button; });
+  if (it == buttons_.end()) return;
+  (*it)->Release();
+  for (auto& r : regions_) {
+    if (r->button_ != button) continue;
+    forgetFingersOf(r.get());
+    r->button_ = nullptr;
+  }
+  buttons_.erase(it);
+}
+
+void TouchController::RemoveRegion(const TouchRegion* region) {
+  auto it = std::find_if(regions_.begin(), regions_.end(), [&](const auto& r) { return r.get() == region; });
+  if (it == regions_.end()) return;
+  // The touches it routes end on their widgets.
+  std::vector<long long> routed;
+  for (const auto& [finger, r] : fingers_) {
+    if (r == region) routed.push_back(finger);
+  }
+  for (long long finger : routed) {
+    fingers_.erase(finger);
+    if ((*it)->joystick_) (*it)->joystick_->TouchEnd(finger);
+    if ((*it)->button_) (*it)->button_->TouchEnd(finger);
+  }
+  regions_.erase(it);
+}
+
+void TouchController::forgetFingersOf(const TouchRegion* region) {
+  std::erase_if(fingers_, [&](const auto& entry) { return entry.second == region; });
+}
+
 void TouchController::RemoveAllWidgets() {
   ReleaseAll();
   regions_.clear();
@@ -49,16 +94,19 @@ void TouchController::TouchDown(long long finger, float x, float y) {
   if (onScreen != screenFingers_.end()) screenFingers_.erase(onScreen);
   liftedSeen_.erase(std::remove(liftedSeen_.begin(), liftedSeen_.end(), finger), liftedSeen_.end());
   screenFingers_.push_back(Finger{finger, {x, y}, true});
+  TouchRegion* taker = nullptr;
   for (auto it = regions_.rbegin(); it != regions_.rend(); ++it) {
     TouchRegion& r = **it;
     if (!r.Accepts(x, y)) continue;
+    if (!r.joystick() && !r.button()) continue;
     if (r.joystick() && (!r.joystick()->active() || r.joystick()->isPressed())) continue;
     if (r.button() && (!r.button()->active() || r.button()->isPressed())) continue;
-    fingers_[finger] = &r;
-    if (r.joystick()) r.joystick()->TouchBegin(finger, {x, y});
-    if (r.button()) r.button()->TouchBegin(finger);
-    return;
+    if (!taker || r.priority > taker->priority) taker = &r;
   }
+  if (!taker) return;
+  fingers_[finger] = taker;
+  if (taker->joystick()) taker->joystick()->TouchBegin(finger, {x, y});
+  if (taker->button()) taker->button()->TouchBegin(finger);
 }
 
 void TouchController::TouchMove(long long finger, float x, float y) {

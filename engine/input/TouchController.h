@@ -32,8 +32,13 @@ class TouchController : public Controller {
 
   TouchJoystick& AddJoystick(int xElement, int yElement);
   TouchButton& AddButton(int element);
-  // Later regions lie above earlier ones and take a touch first.
+  // Among regions of one priority, later ones lie above earlier ones and take a touch first.
   TouchRegion& AddRegion(Rect area, TouchJoystick* joystick, TouchButton* button);
+  // Removing a widget lets go of its touch first; the regions that routed to it then route
+  // nothing. Unknown pointers are ignored.
+  void RemoveJoystick(const TouchJoystick* joystick);
+  void RemoveButton(const TouchButton* button);
+  void RemoveRegion(const TouchRegion* region);
   void RemoveAllWidgets();
 
   void TouchDown(long long finger, float x, float y);
@@ -49,6 +54,8 @@ class TouchController : public Controller {
   void afterSnapshot() override;
 
  private:
+  void forgetFingersOf(const TouchRegion* region);
+
   std::vector<std::unique_ptr<TouchJoystick>> joysticks_;
   std::vector<std::unique_ptr<TouchButton>> buttons_;
   std::vector<std::unique_ptr<TouchRegion>> regions_;

@@ -497,6 +497,15 @@ void StartScreen::onControllerTypeChanged(InputDeviceKind) {
 bool StartScreen::anyButtonWentDown() const {
   engine::InputSystem* input = engine::InputSystem::Get();
   if (!input) return false;
+  // A replay holds actions, not buttons: an action going down stands for the press that made it.
+  if (input->isReplaying()) {
+    const engine::InputPlayer* player = input->GetPlayer(InputConsts::Player::Player0);
+    if (!player) return false;
+    for (const InputConsts::Action::Info& action : InputConsts::Action::All) {
+      if (player->GetButtonDown(action.id)) return true;
+    }
+    return false;
+  }
   auto wentDown = [](const engine::Controller& controller) {
     if (!controller.enabled()) return false;
     for (const engine::ControllerElement& element : controller.elements()) {

@@ -1,0 +1,265 @@
+#pragma once
+// The autopilot that records the input replays under tests/fixtures/replays. It drives the real
+// game headless through the test harness with a virtual pad, reading the hero's position to
+// decide what to press, while the input system records every physics step.
+//
+// Regenerate both records with one command from the source tree:
+//   tools/replays/make_replays.sh [build-dir]
+//
+// Frames are one physics step long, so every frame reads exactly one recorded step: the UI and
+// the game manager read their presses per frame, and a frame with no step would read a press twice.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "engine/core/BuildSettings.h"
+#include "engine/core/Transform.h"
+#include "engine/input/GamepadElement.h"
+#include "flow/Managers/GameManager.h"
+#include "flow/Managers/LevelManager.h"
+#include "hero/GrappleHook.h"
+#include "hero/Hero.h"
+#include "tests/support/GameHarness.h"
+
+namespace replays {
+
+constexpr const char* k_Hub = "scenes/00.02 Hub.json";
+constexpr const char* k_Results = "scenes/00.03 Level Complete.json";
+constexpr const char* k_W1L1 = "scenes/01.01 Conveyor Chaos.json";
+constexpr double k_FrameSeconds = 0.02;
+// The title's press-to-start reads the controllers' own buttons, which a record does not hold:
+// the road's replay presses a real button at this step, as the recording did.
+constexpr long long k_RoadPressStartStep = 500;
+// The second slot: the save document "savegamerelease1.json".
+constexpr int k_RoadSlot = 1;
+
+inline std::string FixtureFile(const std::string& name) {
+  return std::string(VELMORA_FIXTURES_DIR) + "/replays/" + name;
+}
+
+inline testsupport::GameHarness::Options HarnessOptions() {
+  testsupport::GameHarness::Options options;
+  options.frameSeconds = k_FrameSeconds;
+  return options;
+}
+
+// With PILOT_TRACE set, the scene and the hero's place every 50 frames and at every scene
+// change: for finding where a new recording leaves the old one's road.
+inline void TraceFrame(testsupport::GameHarness& game, long long frame) {
+  if (!std::getenv("PILOT_TRACE")) return;
+  const Hero* h = game.game() ? game.game()->hero.get() : nullptr;
+  const engine::Vector3 p = h ? h->transform().position() : engine::Vector3{};
+  static std::string last;
+  const std::string scene = game.ActiveScene().path;
+  if (scene != last || frame % 50 == 0)
+    std::printf("T %lld %s %.3f %.3f maps=%d\n", frame, scene.c_str(), p.x, p.y,
+                game.MapsEnabled(InputConsts::Category::Default));
+  last = scene;
+}
+
+class Pilot {
+ public:
+  explicit Pilot(testsupport::GameHarness& game) : game_(game) {}
+
+  Hero* hero() const { return game_.game() ? game_.game()->hero.get() : nullptr; }
+  engine::Vector2 HeroAt() const {
+    const Hero* h = hero();
+    return h ? h->transform().position().xy() : engine::Vector2{};
+  }
+
+  // One frame with the pad as given (sticks -1..1).
+  void Frame(float moveX = 0.0f, engine::Vector2 aim = {}, bool hook = false) {
+    engine::Joystick& pad = game_.Pad();
+    pad.SetAxis(engine::GamepadElement::LeftStickX, moveX);
+    pad.SetAxis(engine::GamepadElement::RightStickX, aim.x);
+    pad.SetAxis(engine::GamepadElement::RightStickY, aim.y);
+    pad.SetButton(engine::GamepadElement::ButtonSouth, hook);
+    step();
+  }
+  // Frames run since the pilot was made: with one step a frame, the record's step index.
+  long long frames() const { return frames_; }
+  void Idle(int frames) {
+    for (int i = 0; i < frames; ++i) Frame();
+  }
+  bool IdleUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  void Tap(int element) {
+    game_.Pad().SetButton(element, true);
+    step();
+    game_.Pad().SetButton(element, false);
+    step();
+  }
+
+  // Runs to x and stands there.
+  bool WalkTo(float x, int maxFrames = 1500) {
+    for (int i = 0; i < maxFrames; ++i) {
+      Hero* h = hero();
+      if (!h) return false;
+      const float dx = x - HeroAt().x;
+      if (std::fabs(dx) < 0.35f) break;
+      Frame(dx > 0.0f ? 1.0f : -1.0f);
+    }
+    return IdleUntil([this] { return hero() && std::fabs(hero()->velocity.x) < 0.05f && hero()->IsGrounded(); }, 120);
+  }
+
+  // Throws the hook at a point and waits for it to come back.
+  bool HookAt(engine::Vector2 target) {
+    Hero* h = hero();
+    if (!h) return false;
+    const engine::Vector2 aim = (target - h->GetStaticGrapplePoint()).normalized();
+    Frame(0.0f, aim, true);
+    for (int i = 0; i < 6; ++i) Frame(0.0f, aim);
+    return IdleUntil(
+        [this] {
+          const Hero* now = hero();
+          const GrappleHook* hook = now ? now->grappleHook.get() : nullptr;
+          return hook && !hook->isActive() && !hook->onCooldown();
+        },
+        120);
+  }
+
+  // Hooks an anchor, is pulled onto it and held there, then lets go along launch.
+  bool SwingFrom(engine::Vector2 anchor, engine::Vector2 launch) {
+    Hero* h = hero();
+    if (!h) return false;
+    const engine::Vector2 aim = (anchor - h->GetStaticGrapplePoint()).normalized();
+    bool held = false;
+    for (int i = 0; i < 90 && !held; ++i) {
+      Frame(0.0f, aim, true);
+      const Hero* now = hero();
+      held = now && now->currentAnchor && (now->GetStaticGrapplePoint() - anchor).magnitude() < 0.05f;
+    }
+    if (!held) return false;
+    Frame(0.0f, launch, true);
+    Frame(0.0f, launch, true);
+    Frame(0.0f, launch, false);
+    return true;
+  }
+  // In the air: steers towards x until grounded.
+  bool LandAt(float x, int maxFrames = 300) {
+    for (int i = 0; i < maxFrames; ++i) {
+      const Hero* h = hero();
+      if (!h) return false;
+      if (h->IsGrounded() && i > 2) return true;
+      const float dx = x - HeroAt().x;
+      Frame(std::fabs(dx) < 0.3f ? 0.0f : (dx > 0.0f ? 1.0f : -1.0f));
+    }
+    return false;
+  }
+  // In the air after a launch: flies on until the anchor is within reach.
+  bool FlyUntilNear(engine::Vector2 anchor, float reach, int maxFrames = 120) {
+    for (int i = 0; i < maxFrames; ++i) {
+      const Hero* h = hero();
+      if (!h) return false;
+      if ((anchor - h->GetStaticGrapplePoint()).magnitude() < reach) return true;
+      Frame(1.0f);
+    }
+    return false;
+  }
+
+ private:
+  void step() {
+    game_.Frame();
+    ++frames_;
+    TraceFrame(game_, frames_);
+  }
+
+  testsupport::GameHarness& game_;
+  long long frames_ = 0;
+};
+
+// The W1L1 record's start, the same for the recording and the replay: a new game in the first
+// slot, a fresh run, the level loaded as a hub door does and settled.
+inline bool EnterW1L1(testsupport::GameHarness& game) {
+  // The pad is there from the first frame in both runs: its connection changes the UI's
+  // controller kind.
+  game.Pad();
+  if (!game.RunUntil([&] { return game.game() && game.game()->hero; }, 1200)) return false;
+  GameManager& gm = *game.game();
+  gm.SaveManager.NewGame(0);
+  gm.ClearCheckpointData(engine::BuildSettings::BuildIndexByPath(k_W1L1));
+  return game.LoadAndSettle(k_W1L1);
+}
+
+// Until the level held before has gone and the reloaded one takes input again.
+inline bool IdleUntilReloaded(Pilot& pilot, GameManager& gm, testsupport::GameHarness& game) {
+  const engine::Ref<LevelManager> before = gm.LevelManager;
+  return pilot.IdleUntil(
+      [&] { return !before && gm.LevelManager && game.MapsEnabled(InputConsts::Category::Default); }, 600);
+}
+
+// World 1 level 1 from its start to the exit: five bots freed on the way, the spike pit and the
+// gap crossed on their anchors, the exit opened by hooking its switch. Returns the step that
+// failed, or an empty string.
+inline std::string PlayW1L1(Pilot& pilot, GameManager& gm) {
+  using V = engine::Vector2;
+  if (!pilot.WalkTo(6.5f) || !pilot.HookAt({10.0f, 3.0f})) return "bot 0";
+  if (!pilot.WalkTo(16.5f) || !pilot.HookAt({20.0f, 4.5f})) return "bot 1";
+  if (!pilot.WalkTo(32.5f) || !pilot.HookAt({36.0f, 3.0f})) return "bot 2";
+  if (gm.CHECKPOINT_INDEX != 1) return "the first tube";
+  if (!pilot.WalkTo(41.5f) || !pilot.SwingFrom({46.0f, 6.0f}, V{1.0f, 0.0f})) return "the pit anchor";
+  if (!pilot.LandAt(51.0f)) return "landing after the pit";
+  if (!pilot.WalkTo(48.8f) || !pilot.HookAt({52.0f, 4.0f})) return "bot 3";
+  if (!pilot.WalkTo(59.3f) || !pilot.SwingFrom({64.0f, 6.0f}, V{1.0f, 0.0f})) return "the first gap anchor";
+  if (!pilot.FlyUntilNear({74.0f, 6.0f}, 5.0f) || !pilot.SwingFrom({74.0f, 6.0f}, V{1.0f, 0.0f}))
+    return "the second gap anchor";
+  if (!pilot.LandAt(86.0f)) return "landing after the gap";
+  if (!pilot.WalkTo(88.5f) || !pilot.HookAt({92.0f, 3.0f})) return "bot 5";
+  if (!pilot.WalkTo(136.5f) || !pilot.HookAt({140.0f, 3.5f})) return "bot 7";
+  if (gm.CHECKPOINT_INDEX != 3) return "the second and third tubes";
+  // The switch is an anchor too: its pull throws the hero up, and the exit opens meanwhile.
+  if (!pilot.WalkTo(151.5f) || !pilot.HookAt({155.0f, 7.5f}) || !pilot.LandAt(153.0f)) return "the exit switch";
+  const int exitIndex = gm.LevelManager ? static_cast<int>(gm.LevelManager->Checkpoints.size()) - 1 : -1;
+  if (!pilot.WalkTo(155.0f) && gm.CHECKPOINT_INDEX != exitIndex) return "the exit";
+  if (!pilot.IdleUntil([&] { return gm.CHECKPOINT_INDEX == exitIndex; }, 200)) return "the exit";
+  return {};
+}
+
+// The road from the boot: the title, a new game in the second slot, a quick reset in world 1
+// level 1, the level to its exit, the results and on to the hub. The record starts with the
+// pilot, before the first frame.
+inline std::string PlayRoad(Pilot& pilot, testsupport::GameHarness& game) {
+  const long long pressAt = k_RoadPressStartStep;
+  const auto titleUp = [&] {
+    const GameManager* gm = game.game();
+    return gm && !gm->startScreenScene.scenePath.empty() && game.SettledIn(gm->startScreenScene.scenePath);
+  };
+  // Well before the press, so that a slower boot in the replay still has the title up by then.
+  if (!pilot.IdleUntil(titleUp, static_cast<int>(pressAt) - 200)) return "the title";
+  pilot.Idle(static_cast<int>(pressAt - pilot.frames()));
+  pilot.Tap(engine::GamepadElement::Start);
+  pilot.Idle(100);
+  pilot.Tap(engine::GamepadElement::DPadDown);
+  pilot.Idle(25);
+  pilot.Tap(engine::GamepadElement::ButtonSouth);
+  pilot.Idle(60);
+  pilot.Tap(engine::GamepadElement::ButtonSouth);
+  GameManager* gm = game.game();
+  if (!gm) return "the game manager";
+  if (!pilot.IdleUntil(
+          [&] { return gm->GameState == GameState::InLevel && game.MapsEnabled(InputConsts::Category::Default); },
+          600))
+    return "the new game";
+  if (gm->SaveManager.CurrentSaveSlot != k_RoadSlot) return "the slot";
+  pilot.Idle(50);
+  pilot.Tap(engine::GamepadElement::Back);
+  if (!IdleUntilReloaded(pilot, *gm, game)) return "the quick reset";
+  pilot.Idle(50);
+  std::string failed = PlayW1L1(pilot, *gm);
+  if (!failed.empty()) return failed;
+  if (!pilot.IdleUntil([&] { return game.SettledIn(k_Results); }, 600)) return "the results";
+  pilot.Idle(100);
+  pilot.Tap(engine::GamepadElement::ButtonSouth);
+  if (!pilot.IdleUntil([&] { return game.SettledIn(k_Hub); }, 600)) return "the hub";
+  pilot.Idle(100);
+  return {};
+}
+
+}  // namespace replays
