@@ -1,6 +1,7 @@
 #include "ui/Widgets/SafeArea.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
