@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Cursor.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "foundation/Util/BasicUtils.h"
-#include "ui/UIManager.h"
 
 int WindowRunner::Run(engine::Engine& engine, const CommandLine& options) {
   SDL_Window* window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
@@ -40,7 +40,7 @@ int WindowRunner::Run(engine::Engine& engine, const CommandLine& options) {
 
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
-  // The UI keeps whether the cursor shows and is confined; the window follows it after each frame.
+  // The window follows the cursor the game asked for after each frame.
   int cursorShown = -1;
   int cursorGrabbed = -1;
   for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
@@ -52,10 +52,10 @@ int WindowRunner::Run(engine::Engine& engine, const CommandLine& options) {
       render.SaveScreenshot(options.screenshotFile);
     engine.Frame(dt);
     if (engine::Application::quitRequested()) break;
-    const int show = UIManager::cursorVisible() ? 1 : 0;
+    const int show = engine::Cursor::visible() ? 1 : 0;
     if (show != cursorShown) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
     cursorShown = show;
-    const int grab = UIManager::cursorLocked() ? 1 : 0;
+    const int grab = engine::Cursor::confined() ? 1 : 0;
     if (grab != cursorGrabbed) SDL_SetWindowGrab(window, grab ? SDL_TRUE : SDL_FALSE);
     cursorGrabbed = grab;
   }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/Application.h"
+#include "engine/core/Cursor.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -44,9 +45,6 @@ constexpr float k_SaveIndicatorFadeSeconds = 0.5f;
 constexpr float k_ScrollSeconds = 0.25f;
 constexpr float k_ScrollTop = 0.07f;
 constexpr float k_ScrollBottom = 0.93f;
-
-bool g_cursorVisible = true;
-bool g_cursorLocked = false;
 
 engine::TweenHandle groupAlphaTo(engine::CanvasGroup& group, float to, float duration) {
   engine::Ref<engine::CanvasGroup> ref(&group);
@@ -492,8 +490,8 @@ void UIManager::EnableKeyboardMouse(bool /*setEnabled*/) {
 }
 
 void UIManager::ShowCursor(bool showCursor) {
-  g_cursorVisible = showCursor && IsUsingMouse();
-  if (!g_cursorVisible) ForceUnHoverUI();
+  engine::Cursor::SetVisible(showCursor && IsUsingMouse());
+  if (!engine::Cursor::visible()) ForceUnHoverUI();
 }
 
 void UIManager::ForceUnHoverUI() {
@@ -520,11 +518,7 @@ void UIManager::ForceUnHoverUI() {
   }
 }
 
-void UIManager::SetCursorLocked(bool setLocked) { g_cursorLocked = setLocked; }
-
-bool UIManager::cursorVisible() { return g_cursorVisible; }
-
-bool UIManager::cursorLocked() { return g_cursorLocked; }
+void UIManager::SetCursorLocked(bool setLocked) { engine::Cursor::SetConfined(setLocked); }
 
 void UIManager::ShowTouchControls(bool showControls) {
   if (!touchController) return;
@@ -584,6 +578,6 @@ void UIManager::ScrollRectToTarget(engine::RectTransform* target, engine::RectTr
   scrollTween_.SetEase(engine::Ease::OutSine);
 }
 
-void UIManager::OnBeforeSplashScreen() { g_cursorVisible = false; }
+void UIManager::OnBeforeSplashScreen() { engine::Cursor::SetVisible(false); }
 
 ENGINE_REGISTER_COMPONENT(UIManager);

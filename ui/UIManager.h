@@ -122,9 +122,6 @@ class UIManager : public engine::Component {
   void ShowCursor(bool showCursor);
   static void ForceUnHoverUI();
   void SetCursorLocked(bool setLocked);
-  // Whether the cursor is shown and confined, as the last calls left it.
-  static bool cursorVisible();
-  static bool cursorLocked();
 
   void ShowTouchControls(bool showControls);
   void SetTouchControlMode(Velmora::TouchControllerMode mode);

@@ -192,6 +192,27 @@ bool InputSystem::GetRawKeyDown(int scanCode) const {
   return GetRawKey(scanCode) && !rawKeysPrevious_[static_cast<std::size_t>(scanCode)];
 }
 
+bool InputSystem::GetAnyButtonDown() const {
+  if (isReplaying()) {
+    for (const InputPlayer* player : playerList_) {
+      for (const InputAction& action : config_.actions) {
+        if (player->GetButtonDown(action.id)) return true;
+      }
+    }
+    return false;
+  }
+  auto wentDown = [](const Controller& controller) {
+    if (!controller.enabled()) return false;
+    for (const ControllerElement& element : controller.elements()) {
+      if (element.type != ControllerElementType::Button) continue;
+      if (controller.GetValue(element.id) > 0.5f && controller.GetPreviousValue(element.id) <= 0.5f) return true;
+    }
+    return false;
+  };
+  if (wentDown(keyboard_) || wentDown(mouse_) || wentDown(touch_)) return true;
+  return std::any_of(joysticks_.begin(), joysticks_.end(), [&](const auto& joystick) { return wentDown(*joystick); });
+}
+
 void InputSystem::HandleSdlEvent(const SDL_Event& event) { sdl_->Handle(event); }
 
 double InputSystem::realTime() const { return engine_.time().unscaledTime; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Cursor.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -308,7 +310,7 @@ TEST_F(UIManagerInputKind, AJoystickOnAPhoneWhilePausedInALevel) {
   ui_->eventSystem().SetSelectedGameObject(other);
   manager.CurrentControllerType = InputDeviceKind::Keyboard;
   manager.ShowCursor(true);
-  ASSERT_TRUE(UIManager::cursorVisible());
+  ASSERT_TRUE(engine::Cursor::visible());
   manager.CurrentControllerType = InputDeviceKind::Touch;
   std::vector<InputDeviceKind> raised;
   manager.OnControllerTypeChanged.Subscribe([&](InputDeviceKind kind) { raised.push_back(kind); });
@@ -319,7 +321,7 @@ TEST_F(UIManagerInputKind, AJoystickOnAPhoneWhilePausedInALevel) {
 
   EXPECT_EQ(manager.CurrentControllerType, InputDeviceKind::Touch);
   EXPECT_EQ(raised, std::vector<InputDeviceKind>{InputDeviceKind::Touch});
-  EXPECT_FALSE(UIManager::cursorVisible());
+  EXPECT_FALSE(engine::Cursor::visible());
   EXPECT_FALSE(ui_->eventSystem().pointerInputEnabled());
   EXPECT_EQ(ui_->eventSystem().currentSelectedGameObject(), nullptr);
   EXPECT_TRUE(touch->gameObject().activeSelf()) << "shown again, paused or not";
@@ -353,14 +355,14 @@ TEST_F(UIManagerInputKind, CursorShowsOnlyForKeyboardAndMouse) {
   for (InputDeviceKind kind : kinds) {
     manager.CurrentControllerType = kind;
     manager.ShowCursor(true);
-    EXPECT_EQ(UIManager::cursorVisible(), IsMouseKind(kind));
+    EXPECT_EQ(engine::Cursor::visible(), IsMouseKind(kind));
     manager.ShowCursor(false);
-    EXPECT_FALSE(UIManager::cursorVisible());
+    EXPECT_FALSE(engine::Cursor::visible());
   }
   manager.SetCursorLocked(true);
-  EXPECT_TRUE(UIManager::cursorLocked());
+  EXPECT_TRUE(engine::Cursor::confined());
   manager.SetCursorLocked(false);
-  EXPECT_FALSE(UIManager::cursorLocked());
+  EXPECT_FALSE(engine::Cursor::confined());
 }
 
 TEST_F(UIManagerInputKind, HidingTheCursorUnhoversWhatLiesUnderIt) {

@@ -9,7 +9,6 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/input/Controller.h"
 #include "engine/input/InputPlayer.h"
 #include "engine/input/InputSystem.h"
 #include "engine/locale/LocalizedText.h"
@@ -121,7 +120,8 @@ void StartScreen::Start() {
 }
 
 void StartScreen::Update() {
-  if (!pressedStart_ && anyButtonWentDown()) {
+  const engine::InputSystem* input = engine::InputSystem::Get();
+  if (!pressedStart_ && input && input->GetAnyButtonDown()) {
     pressedStart_ = true;
     OnPressedStart();
   }
@@ -493,33 +493,6 @@ void StartScreen::onControllerTypeChanged(InputDeviceKind) {
 }
 
 // --- Helpers --------------------------------------------------------------------------------
-
-bool StartScreen::anyButtonWentDown() const {
-  engine::InputSystem* input = engine::InputSystem::Get();
-  if (!input) return false;
-  // A replay holds actions, not buttons: an action going down stands for the press that made it.
-  if (input->isReplaying()) {
-    const engine::InputPlayer* player = input->GetPlayer(InputConsts::Player::Player0);
-    if (!player) return false;
-    for (const InputConsts::Action::Info& action : InputConsts::Action::All) {
-      if (player->GetButtonDown(action.id)) return true;
-    }
-    return false;
-  }
-  auto wentDown = [](const engine::Controller& controller) {
-    if (!controller.enabled()) return false;
-    for (const engine::ControllerElement& element : controller.elements()) {
-      if (element.type != engine::ControllerElementType::Button) continue;
-      if (controller.GetValue(element.id) > 0.5f && controller.GetPreviousValue(element.id) <= 0.5f) return true;
-    }
-    return false;
-  };
-  if (wentDown(input->keyboard()) || wentDown(input->mouse()) || wentDown(input->touchController())) return true;
-  for (const engine::Joystick* joystick : input->joysticks()) {
-    if (joystick && wentDown(*joystick)) return true;
-  }
-  return false;
-}
 
 void StartScreen::setInputMapsEnabled(bool enabled) {
   GameManager* manager = GameManager::instance.get();

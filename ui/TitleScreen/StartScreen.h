@@ -99,7 +99,6 @@ class StartScreen : public engine::Component, public engine::ICancelHandler {
   void onOptionsClosed();
   void onControllerTypeChanged(InputDeviceKind kind);
   bool slotHasSave(int index) const;
-  bool anyButtonWentDown() const;
   void setInputMapsEnabled(bool enabled);
   void select(engine::Button* button);
   void killPromptTweens();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Cursor.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -92,7 +94,7 @@ TEST_F(GameManagerInPlay, DecidesTheStateAfterEveryLoad) {
     EXPECT_EQ(gm().GameState, c.state);
     ASSERT_TRUE(gm().hero);
     EXPECT_EQ(gm().hero->gameObject().activeSelf(), c.playing);
-    EXPECT_EQ(UIManager::cursorLocked(), c.playing);
+    EXPECT_EQ(engine::Cursor::confined(), c.playing);
     // Play maps in the hub and levels, menu maps elsewhere, once the fade in has ended.
     EXPECT_EQ(game.MapsEnabled(InputConsts::Category::Default), c.playing);
     EXPECT_EQ(game.MapsEnabled(InputConsts::Category::UI), !c.playing);
@@ -257,16 +259,16 @@ TEST_F(GameManagerInPlay, AFocusChangeConfinesTheCursorOnlyInRunningPlay) {
   SettleIn(k_Hub);
   engine::Application::SetFocused(false);
   engine::Application::SetFocused(true);
-  EXPECT_TRUE(UIManager::cursorLocked());
+  EXPECT_TRUE(engine::Cursor::confined());
   gm().TogglePause(true);
   engine::Application::SetFocused(false);
-  EXPECT_FALSE(UIManager::cursorLocked());
+  EXPECT_FALSE(engine::Cursor::confined());
   engine::Application::SetFocused(true);
   gm().TogglePause(false);
   SettleIn(k_Title);
   engine::Application::SetFocused(false);
   engine::Application::SetFocused(true);
-  EXPECT_FALSE(UIManager::cursorLocked());
+  EXPECT_FALSE(engine::Cursor::confined());
 }
 
 // A controller that joins turns on the maps of what is on screen.
