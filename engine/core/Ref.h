@@ -2,10 +2,15 @@
 
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 
 namespace engine {
+
+// Reached only through a bug: a handle used with "->" or "*" after its target was destroyed.
+// Logs and stops at once rather than reading through a null or dangling pointer.
+[[noreturn]] void DeadRefAccess(const char* typeName);
 
 // A weak handle to a game object, a component or an interface a component implements.
 // A destroyed target reads as none; nothing is ever called through a dead handle.
@@ -24,8 +29,8 @@ class Ref {
   Ref(const Ref<U>& other) : token_(other.token()), target_(other.rawTarget()) {}  // NOLINT
 
   T* get() const { return token_ && token_->object ? target_ : nullptr; }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  T* operator->() const { return checked(); }
+  T& operator*() const { return *checked(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& other) const { return get() == other.get(); }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
@@ -36,6 +41,12 @@ class Ref {
   T* rawTarget() const { return target_; }
 
  private:
+  T* checked() const {
+    T* target = get();
+    if (!target) [[unlikely]] DeadRefAccess(typeid(T).name());
+    return target;
+  }
+
   std::shared_ptr<ObjectToken> token_;
   T* target_ = nullptr;
 };

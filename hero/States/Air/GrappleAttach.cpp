@@ -114,15 +114,14 @@ void GrappleAttach::PerformState(const InputData& input) {
   h->currentAnchor->UpdateWhip(*h);
   if (released()) return;
   if (h->currentAnchor->GetWhipHookType() != WhipHookType::PullHero) return;
-  pullHeroStep(*h->currentAnchor, engine::Time::deltaTime());
+  pullHeroStep(*h, *h->currentAnchor, engine::Time::deltaTime());
 }
 
-void GrappleAttach::pullHeroStep(IWhipHook& anchor, float dt) {
-  Hero* h = hero.get();
+void GrappleAttach::pullHeroStep(Hero& h, IWhipHook& anchor, float dt) {
   const Vector3 attach = anchor.GetAttachPoint();
-  h->RotateToNormal(attach - h->transform().position());
-  moveVector = Flat(attach) - h->GetStaticGrapplePoint();
-  engine::AnimationState* animation = h->animationState();
+  h.RotateToNormal(attach - h.transform().position());
+  moveVector = Flat(attach) - h.GetStaticGrapplePoint();
+  engine::AnimationState* animation = h.animationState();
   if (moveVector.sqrMagnitude() < k_ArrivedSqrDistance && animation) {
     auto body = animation->GetCurrent(Hero::BODY_TRACK);
     const bool hanging = body && !body->isEmptyAnimation() && body->animationName() == grappleHangAnim;
@@ -131,20 +130,19 @@ void GrappleAttach::pullHeroStep(IWhipHook& anchor, float dt) {
       if (!reachedAnchorSound.empty()) engine::Audio::PlayOneShotAttached(reachedAnchorSound, gameObject());
     }
   }
-  stuckTest(anchor, dt);
-  if (engine::CharacterActor* actor = h->controller()) actor->ForceNotGrounded();
+  stuckTest(h, anchor, dt);
+  if (engine::CharacterActor* actor = h.controller()) actor->ForceNotGrounded();
 }
 
-void GrappleAttach::stuckTest(IWhipHook& anchor, float dt) {
-  Hero* h = hero.get();
-  const bool touching = h->IsAgainstLeftWall || h->IsAgainstRightWall || h->IsHead || h->IsGrounded();
+void GrappleAttach::stuckTest(Hero& h, IWhipHook& anchor, float dt) {
+  const bool touching = h.IsAgainstLeftWall || h.IsAgainstRightWall || h.IsHead || h.IsGrounded();
   if (!touching) {
     breakTimer = 0.0f;
     prevSqrDistance = std::numeric_limits<float>::infinity();
     return;
   }
-  const Vector2 center = h->GetCenter();
-  const Vector3 offset = anchor.GetAttachPoint() - Vector3{center.x, center.y, h->transform().position().z};
+  const Vector2 center = h.GetCenter();
+  const Vector3 offset = anchor.GetAttachPoint() - Vector3{center.x, center.y, h.transform().position().z};
   const float d2 = engine::Mathf::SqrMagnitude(offset);
   if (d2 > prevSqrDistance + breakDistanceFudge) {
     breakTimer = std::clamp(breakTimer + dt, 0.0f, timeToBreak);

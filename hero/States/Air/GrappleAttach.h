@@ -9,6 +9,7 @@
 #include "hero/States/AState.h"
 
 class GrappleHook;
+class Hero;
 class IWhipHook;
 
 // Holding with the hook: runs the held object's side of the contract every step. An object that
@@ -37,7 +38,7 @@ class GrappleAttach : public AState {
  private:
   // True (after stopping the hook) when the anchor is gone or has let go.
   bool released();
-  void pullHeroStep(IWhipHook& anchor, float dt);
-  void stuckTest(IWhipHook& anchor, float dt);
+  void pullHeroStep(Hero& h, IWhipHook& anchor, float dt);
+  void stuckTest(Hero& h, IWhipHook& anchor, float dt);
   GrappleHook* grappleHook() const;
 };
