@@ -27,6 +27,7 @@
 #include "flow/Managers/GameManager.h"
 #include "foundation/Model/SettingsAppHooks.h"
 #include "foundation/Util/InputConsts.h"
+#include "hero/InputData.h"
 #include "services/TouchUIController.h"
 #include "ui/AchievementScreen.h"
 #include "ui/ControlMapper.h"
@@ -131,6 +132,10 @@ void UIManager::installHooks() {
   };
   hooks.showFPSCounter = [](bool show) {
     if (instance) instance->ShowFPSCounter(show);
+  };
+  // With the on-screen controls the hook is thrown by pushing the aim stick, not by a button.
+  InputData::Hooks::Installed().isUsingTouchController = [] {
+    return instance && instance->IsUsingTouchController();
   };
   if (GameManager::instance) {
     GameManager::instance->SaveManager.hooks.showSaveIndicator = [](float seconds) {

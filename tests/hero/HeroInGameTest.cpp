@@ -81,3 +81,41 @@ TEST(HeroInGame, TheMouseAimsForTheKeyboardAndMouseOnly) {
   aim = aimAt({0.0f, 3.0f});
   EXPECT_EQ(aim, (engine::Vector2{}));
 }
+
+// The hook's press follows the UI's controller kind: on the phone build every controller plays by
+// the touch rules (pushing the aim stick out of rest throws; the hook button does nothing), while
+// on the desktop the pad keeps its kind and its hook button throws.
+TEST(HeroInGame, TheHookPressFollowsTheTouchRulesOnThePhoneBuildOnly) {
+  struct Case {
+    bool mobile;
+    int throwsByButton;
+    int throwsByStick;
+  };
+  for (const Case c : {Case{true, 0, 1}, Case{false, 1, 0}}) {
+    SCOPED_TRACE(c.mobile ? "phone build" : "desktop");
+    testsupport::GameHarness::Options options;
+    options.mobile = c.mobile;
+    testsupport::GameHarness game(options);
+    game.Pad();
+    ASSERT_TRUE(game.BootToTitle());
+    game.game()->SaveManager.NewGame(0);
+    ASSERT_TRUE(game.LoadAndSettle(Level()));
+    game.RunFor(0.5);
+    EXPECT_EQ(game.ui()->IsUsingTouchController(), c.mobile);
+    GameManager& gm = *game.game();
+
+    int before = gm.GrappleCount;
+    game.HoldPad(engine::GamepadElement::ButtonSouth, true);
+    game.Frames(3);
+    game.HoldPad(engine::GamepadElement::ButtonSouth, false);
+    game.RunFor(1.0);
+    EXPECT_EQ(gm.GrappleCount - before, c.throwsByButton) << "the hook button";
+
+    before = gm.GrappleCount;
+    game.Pad().SetAxis(engine::GamepadElement::RightStickY, 1.0f);
+    game.Frames(3);
+    game.Pad().SetAxis(engine::GamepadElement::RightStickY, 0.0f);
+    game.RunFor(1.0);
+    EXPECT_EQ(gm.GrappleCount - before, c.throwsByStick) << "the aim stick pushed out of rest";
+  }
+}

@@ -39,8 +39,12 @@ inline std::string FixtureFile(const std::string& name) {
   return std::string(VELMORA_FIXTURES_DIR) + "/replays/" + name;
 }
 
+// The desktop build: there the pad keeps the controller kind, so the hook is its button, pressed
+// and held. On the phone build every controller plays by the touch rules, whose hold comes from a
+// finger on the on-screen stick, which a record of actions does not hold.
 inline testsupport::GameHarness::Options HarnessOptions() {
   testsupport::GameHarness::Options options;
+  options.mobile = false;
   options.frameSeconds = k_FrameSeconds;
   return options;
 }
