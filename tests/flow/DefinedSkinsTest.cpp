@@ -12,7 +12,7 @@
 #include "flow/Managers/GameManager.h"
 #include "flow/Skin.h"
 #include "foundation/Model/GameDataExtensionMethods.h"
-#include "tests/support/TestDirectory.h"
+#include "tests/support/ScopedTestDirectory.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ using ID = DefinedSkins::ID;
 // The skin table on a game manager with a new game loaded, every skin in the list.
 class DefinedSkinsTest : public ::testing::Test {
  protected:
-  DefinedSkinsTest() : dir(testsupport::MakeTestDirectory("velmora-skins")) {
-    engine::Paths::SetPersistentDataPath(dir.string());
+  DefinedSkinsTest() {
+    engine::Paths::SetPersistentDataPath((dir.path() / "files").string());  // its documents stay inside dir
     DefinedSkins::SkinsToAnimateUnlock.clear();
     engine::GameObject* object = engine::World::CreateGameObject("GameManager");
     skins = object->AddComponent<DefinedSkins>();
@@ -37,8 +37,6 @@ class DefinedSkinsTest : public ::testing::Test {
   }
   ~DefinedSkinsTest() override {
     DefinedSkins::SkinsToAnimateUnlock.clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
   }
 
   GameSaveData& save() { return *manager->GameData(); }
@@ -62,7 +60,7 @@ class DefinedSkinsTest : public ::testing::Test {
     return save().UNLOCKED_SKINS ? save().UNLOCKED_SKINS->Values() : std::vector<int>{};
   }
 
-  std::filesystem::path dir;
+  testsupport::ScopedTestDirectory dir{"velmora-skins"};
   engine::Engine e;
   DefinedSkins* skins = nullptr;
   GameManager* manager = nullptr;

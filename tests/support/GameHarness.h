@@ -57,7 +57,10 @@ class GameHarness {
 
   GameHarness() : GameHarness(Options{}) {}
   explicit GameHarness(Options options) : options_(std::move(options)) {
-    dataDir_ = MakeTestDirectory("velmora-game");
+    // The documents are named "<data directory>" + name, beside the directory rather than in it,
+    // so the data directory sits inside the test's own one and both go at the end.
+    rootDir_ = MakeTestDirectory("velmora-game");
+    dataDir_ = rootDir_ / "files";
     engine::Paths::SetPersistentDataPath(dataDir_.string());
     engine::Preferences::ResetForTests();
     engine::Application::ResetQuitForTests();
@@ -100,7 +103,7 @@ class GameHarness {
     engine_.reset();
     engine::Preferences::ResetForTests();
     std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
+    std::filesystem::remove_all(rootDir_, ignored);
   }
 
   GameHarness(const GameHarness&) = delete;
@@ -200,6 +203,7 @@ class GameHarness {
 
  private:
   Options options_;
+  std::filesystem::path rootDir_;
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::Engine> engine_;
   engine::InputSystem* input_ = nullptr;

@@ -19,7 +19,7 @@
 #include "hero/Attributes/Health.h"
 #include "hero/Hero.h"
 #include "tests/support/GameHarness.h"
-#include "tests/support/TestDirectory.h"
+#include "tests/support/ScopedTestDirectory.h"
 
 namespace {
 
@@ -318,15 +318,11 @@ TEST_F(GameManagerInPlay, QuittingFadesOutForASecondFirst) {
 // The manager alone on an object, for what needs no scene.
 class GameManagerAlone : public ::testing::Test {
  protected:
-  GameManagerAlone() : dir(testsupport::MakeTestDirectory("velmora-gm")) {
-    engine::Paths::SetPersistentDataPath(dir.string());
+  GameManagerAlone() {
+    engine::Paths::SetPersistentDataPath((dir.path() / "files").string());  // its documents stay inside dir
     manager = engine::World::CreateGameObject("GameManager")->AddComponent<GameManager>();
   }
-  ~GameManagerAlone() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
-  std::filesystem::path dir;
+  testsupport::ScopedTestDirectory dir{"velmora-gm"};
   engine::Engine e;
   GameManager* manager = nullptr;
 };
