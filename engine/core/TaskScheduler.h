@@ -35,6 +35,12 @@ class TaskScheduler {
   template <class Fn>
   auto RunInBackground(Fn work) -> Task<std::invoke_result_t<Fn>>;
 
+  // While on, background work runs at once on the calling thread and its task completes at the
+  // next pump: a run whose input is recorded or replayed step by step then takes the same steps
+  // whatever the machine's load (a worker's timing would move a load by a frame or more).
+  void SetInlineBackgroundWork(bool on) { inlineBackground_ = on; }
+  bool inlineBackgroundWork() const { return inlineBackground_; }
+
   // Ends the workers and destroys every coroutine still waiting (engine shutdown).
   void Shutdown();
 
@@ -48,6 +54,7 @@ class TaskScheduler {
   std::vector<std::function<void()>> posted_;
   std::vector<Poll> polls_;
   WorkerPool workers_;
+  bool inlineBackground_ = false;
 };
 
 template <class Fn>
@@ -55,7 +62,7 @@ auto TaskScheduler::RunInBackground(Fn work) -> Task<std::invoke_result_t<Fn>> {
   using R = std::invoke_result_t<Fn>;
   TaskCompletionSource<R> source;
   Task<R> task = source.GetTask();
-  workers_.Enqueue([this, source = std::move(source), work = std::move(work)]() mutable {
+  auto job = [this, source = std::move(source), work = std::move(work)]() mutable {
     try {
       if constexpr (std::is_void_v<R>) {
         work();
@@ -67,7 +74,12 @@ auto TaskScheduler::RunInBackground(Fn work) -> Task<std::invoke_result_t<Fn>> {
     } catch (...) {
       Post([source = std::move(source), error = std::current_exception()]() mutable { source.SetException(error); });
     }
-  });
+  };
+  if (inlineBackground_) {
+    job();
+  } else {
+    workers_.Enqueue(std::move(job));
+  }
   return task;
 }
 

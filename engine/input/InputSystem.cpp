@@ -275,12 +275,15 @@ bool InputSystem::StartRecording(const std::string& path) {
   if (!recorder->Open(path, actions, players, engine_.time().fixedDeltaTime)) return false;
   recorder_ = std::move(recorder);
   stepIndex_ = 0;
+  engine_.tasks().SetInlineBackgroundWork(true);
   return true;
 }
 
 void InputSystem::StopRecording() {
   if (recorder_) recorder_->Close();
+  const bool wasRecording = recorder_ != nullptr;
   recorder_.reset();
+  if (wasRecording && !replayer_) engine_.tasks().SetInlineBackgroundWork(false);
 }
 
 bool InputSystem::StartReplay(const std::string& path) {
@@ -291,6 +294,8 @@ bool InputSystem::StartReplay(const std::string& path) {
   if (!replayer->Load(path, actions, players)) return false;
   replayer_ = std::move(replayer);
   stepIndex_ = 0;
+  // The recording ran its background work inline too; the replay takes the same steps.
+  engine_.tasks().SetInlineBackgroundWork(true);
   loadReplayStep();
   return true;
 }

@@ -71,6 +71,9 @@ class GameHarness {
     DefinedSkins::SkinsToAnimateUnlock.clear();
 
     engine_ = std::make_unique<engine::Engine>();
+    // File reads and writes complete at the next frame rather than whenever a worker gets to
+    // them: on a loaded machine a frame-counted wait would otherwise run out first.
+    engine_->tasks().SetInlineBackgroundWork(true);
     engine::InputSystem::Options input;
     input.pumpSdlEvents = false;
     input.keyboardAsGamepad = options_.keyboardAsGamepad;

@@ -40,6 +40,22 @@ TEST_F(Tasks, BackgroundWorkResumesOnTheMainThread) {
   EXPECT_EQ(resumedOn, std::this_thread::get_id());
 }
 
+// Recorded and replayed runs need their loads to land on the same step every time.
+TEST_F(Tasks, InlineBackgroundWorkRunsOnTheCallingThreadAndCompletesAtTheNextFrame) {
+  engine::TaskScheduler::Get().SetInlineBackgroundWork(true);
+  std::thread::id workedOn;
+  auto task = engine::TaskScheduler::Get().RunInBackground([&workedOn] {
+    workedOn = std::this_thread::get_id();
+    return 7;
+  });
+  EXPECT_EQ(workedOn, std::this_thread::get_id());
+  EXPECT_FALSE(task.IsDone()) << "still completed through the frame";
+  engine().Frame(1.0 / 60.0);
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_EQ(task.Get(), 7);
+  engine::TaskScheduler::Get().SetInlineBackgroundWork(false);
+}
+
 engine::Task<void> failLater() {
   co_await engine::NextFrameAsync{};
   throw std::runtime_error("disk on fire");

@@ -45,6 +45,7 @@ TEST_F(InputRecordTest, ReplayReproducesEveryStepsReadsWhateverTheFrameTimes) {
   Watch(*player_, live);
   auto& pad = input_->AddVirtualJoystick("Test Pad");
   ASSERT_TRUE(input_->StartRecording(path_));
+  EXPECT_TRUE(engine_->tasks().inlineBackgroundWork()) << "loads must land on the recorded steps";
   // A run with uneven frames: presses that fall between steps, and moving sticks.
   const double frames[] = {1.0 / 60, 0.005, 1.0 / 60, 0.033, 0.005, 1.0 / 60, 0.05, 1.0 / 60, 0.005, 0.02, 1.0 / 60, 1.0 / 60};
   int i = 0;
@@ -57,6 +58,7 @@ TEST_F(InputRecordTest, ReplayReproducesEveryStepsReadsWhateverTheFrameTimes) {
     ++i;
   }
   input_->StopRecording();
+  EXPECT_FALSE(engine_->tasks().inlineBackgroundWork());
   ASSERT_GE(live.size(), 8u);
 
   // A fresh headless run with fixed frames and noise on the live controllers.
@@ -71,6 +73,7 @@ TEST_F(InputRecordTest, ReplayReproducesEveryStepsReadsWhateverTheFrameTimes) {
   int ends = 0;
   engine::Subscription sub(replay.replayEnded(), std::function<void()>([&] { ++ends; }));
   ASSERT_TRUE(replay.StartReplay(path_));
+  EXPECT_TRUE(engine_->tasks().inlineBackgroundWork());
   replay.keyboard().SetKey(SDL_SCANCODE_D, true);
   while (replayed.size() < live.size()) engine_->Frame(0.02);
   EXPECT_EQ(replayed, live);
