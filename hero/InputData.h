@@ -57,9 +57,11 @@ class InputData {
   // The debug overlay's text.
   std::string ToString() const;
 
+  // Whether the on-screen touch controls are the input (through the installed hook).
+  static bool isUsingTouchController();
+
  private:
   static float applySnapping(float axis);
-  static bool isUsingTouchController();
   bool isDisabled(InputTypes type) const { return (inputDisables & type) != 0; }
 
   InputTypes inputDisables = INPUT_TYPE_NONE;

@@ -10,12 +10,11 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/skeleton/AnimationState.h"
-#include "flow/DefinedAchievements.h"
-#include "flow/Managers/GameManager.h"
 #include "hero/Attributes/IWhipHook.h"
 #include "hero/GrappleHook.h"
 #include "hero/Hero.h"
 #include "hero/InputData.h"
+#include "hero/States/Air/GrappleAchievement.h"
 #include "hero/States/StateTransitionTable.h"
 
 ENGINE_REGISTER_COMPONENT_DERIVED(GrappleAttach, AState);
@@ -26,15 +25,6 @@ using engine::Vector3;
 namespace {
 
 constexpr float k_ArrivedSqrDistance = 0.1f;
-
-void UnlockOnce(DefinedAchievements::ID id) {
-  GameManager* manager = GameManager::instance.get();
-  GameSaveData* save = manager ? manager->GameData() : nullptr;
-  // Without a loaded save there is no record to check against.
-  if (!save || !manager->achievementSystem) return;
-  if (save->UNLOCKED_ACHIEVEMENTS.Contains(static_cast<int>(id))) return;
-  manager->achievementSystem->UnlockAchievement(id);
-}
 
 Vector2 Flat(Vector3 v) { return {v.x, v.y}; }
 
@@ -76,7 +66,7 @@ void GrappleAttach::EnterState(const InputData& /*input*/) {
   h->unHookedGrapplesInARow = 0;
   engine::AnimationState* animation = h->animationState();
   if (animation) animation->SetEmptyAnimation(Hero::THROW_TRACK, 0.1f);
-  UnlockOnce(DefinedAchievements::ID::GRAPPLE_FIRST_BOLT);
+  UnlockGrappleAchievement(DefinedAchievements::ID::GRAPPLE_FIRST_BOLT);
   moveVector = Flat(anchor->GetAttachPoint()) - h->GetStaticGrapplePoint();
   switch (anchor->GetWhipHookType()) {
     case WhipHookType::PullObject:

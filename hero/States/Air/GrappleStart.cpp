@@ -7,12 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/skeleton/AnimationState.h"
-#include "flow/DefinedAchievements.h"
-#include "flow/Managers/GameManager.h"
 #include "foundation/Util/BasicUtils.h"
 #include "hero/GrappleHook.h"
 #include "hero/Hero.h"
 #include "hero/InputData.h"
+#include "hero/States/Air/GrappleAchievement.h"
 #include "hero/States/StateTransitionTable.h"
 
 ENGINE_REGISTER_COMPONENT_DERIVED(GrappleStart, AState);
@@ -20,20 +19,6 @@ ENGINE_REGISTER_COMPONENT_DERIVED(GrappleStart, AState);
 namespace {
 
 constexpr int k_MissesForAchievement = 100;
-
-void UnlockOnce(DefinedAchievements::ID id) {
-  GameManager* manager = GameManager::instance.get();
-  GameSaveData* save = manager ? manager->GameData() : nullptr;
-  // Without a loaded save there is no record to check against.
-  if (!save || !manager->achievementSystem) return;
-  if (save->UNLOCKED_ACHIEVEMENTS.Contains(static_cast<int>(id))) return;
-  manager->achievementSystem->UnlockAchievement(id);
-}
-
-bool UsingTouchControls() {
-  const auto& query = InputData::Hooks::Installed().isUsingTouchController;
-  return query && query();
-}
 
 }  // namespace
 
@@ -68,7 +53,7 @@ void GrappleStart::Fire(const InputData& input) {
     state->AddEmptyAnimation(Hero::THROW_TRACK, 0.1f, 0.25f);
   }
   h->unHookedGrapplesInARow += 1;
-  if (h->unHookedGrapplesInARow >= k_MissesForAchievement) UnlockOnce(DefinedAchievements::ID::GRAPPLE_MISS_100);
+  if (h->unHookedGrapplesInARow >= k_MissesForAchievement) UnlockGrappleAchievement(DefinedAchievements::ID::GRAPPLE_MISS_100);
 }
 
 void GrappleStart::EnterState(const InputData& input) {
@@ -108,7 +93,7 @@ void GrappleStart::ExitState(const InputData& /*input*/) {
 }
 
 void GrappleStart::FixedUpdate() {
-  if (UsingTouchControls()) return;
+  if (InputData::isUsingTouchController()) return;
   const Hero* h = hero.get();
   if (h && h->inputData.HoldNormalAttack) {
     inputBufferTimer += engine::Time::deltaTime();
