@@ -54,6 +54,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       }
     } else if (arg == "--data-dir") {
       if (!value(out.dataDir)) return false;
+      // An empty directory would quietly mean the player's real data folder.
+      if (out.dataDir.empty()) {
+        error = "--data-dir takes a directory, not an empty name";
+        return false;
+      }
     } else if (arg == "--content-dir") {
       if (!value(out.contentDir)) return false;
     } else if (arg == "--scene") {

@@ -41,6 +41,7 @@ engine::Ref<UIManager> UIManager::instance;
 
 namespace {
 constexpr int k_UILayer = 5;
+constexpr int k_MainCanvasSortingOrder = 100;
 constexpr float k_LetterBoxSeconds = 0.5f;
 constexpr float k_SaveIndicatorFadeSeconds = 0.5f;
 constexpr float k_ScrollSeconds = 0.25f;
@@ -218,6 +219,9 @@ void deactivate(engine::GameObject* object) {
 void UIManager::InitUIElements() {
   engine::GameObject* mainObject = CreateCanvas("MainCanvas", &gameObject());
   mainCanvas = mainObject->GetComponent<engine::Canvas>();
+  // The game's own screens, the fade and the save indicator lie above every scene's canvas: a
+  // menu opened from the title must cover it, and a fade must hide it.
+  mainCanvas->sortingOrder = k_MainCanvasSortingOrder;
   DynamicCanvas = CreateCanvas("DynamicCanvas", mainObject)->GetComponent<engine::Canvas>();
 
   engine::GameObject* reminder = instantiateElement(skinReminderTemplate, "skin reminder");
@@ -542,6 +546,8 @@ void UIManager::SetTouchJoystickFixed(bool isLeftJoystick, bool isFixed) {
 void UIManager::SetFirstSelected(engine::Selectable* select) {
   engine::EventSystem* events = engine::EventSystem::current();
   if (!events) return;
+  // Where keys and pads start again once a pointer has left nothing selected.
+  if (select) events->SetFirstSelectedGameObject(&select->gameObject());
   if (IsUsingMouse()) {
     events->SetSelectedGameObject(nullptr);
     return;

@@ -18,8 +18,10 @@ std::mutex g_mutex;
 std::optional<std::string> g_persistentDataPath;
 std::optional<std::string> g_contentPath;
 
-std::string withoutTrailingSeparators(std::string path) {
+// Exactly one separator at the end: documents are named by appending their names to the path.
+std::string withTrailingSeparator(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path != "/") path.push_back('/');
   return path;
 }
 
@@ -27,10 +29,10 @@ std::string defaultPersistentDataPath() {
   if (char* pref = SDL_GetPrefPath("Velmora", "Velmora")) {
     std::string path(pref);
     SDL_free(pref);
-    return withoutTrailingSeparators(std::move(path));
+    return withTrailingSeparator(std::move(path));
   }
   const char* home = std::getenv("HOME");
-  std::string fallback = std::string(home && *home ? home : ".") + "/.local/share/Velmora";
+  std::string fallback = std::string(home && *home ? home : ".") + "/.local/share/Velmora/";
   Log::Warning("No preference path from SDL (" + std::string(SDL_GetError()) + "); using " + fallback);
   return fallback;
 }
@@ -58,7 +60,7 @@ std::string Paths::PersistentDataPath() {
 
 void Paths::SetPersistentDataPath(std::string path) {
   std::lock_guard lock(g_mutex);
-  g_persistentDataPath = withoutTrailingSeparators(std::move(path));
+  g_persistentDataPath = withTrailingSeparator(std::move(path));
   Files::CreateDirectories(*g_persistentDataPath);
 }
 

@@ -8,11 +8,11 @@ namespace engine {
 // Where the game keeps its stored data and finds its content. Safe to call from any thread.
 class Paths {
  public:
-  // The persistent data directory, never with a trailing separator: callers append document
-  // names to it exactly as they need. By default SDL's preference path for the game; created
-  // when missing.
+  // The persistent data directory, always with one trailing separator, so that a document's
+  // name appended to it lands inside the directory. By default SDL's preference path for the
+  // game (which SDL gives with its separator); created when missing.
   static std::string PersistentDataPath();
-  // The --data-dir override. Trailing separators are dropped; the directory is created.
+  // The --data-dir override; it gets its trailing separator; the directory is created.
   static void SetPersistentDataPath(std::string path);
 
   // The override if set, else "content" beside the running binary, else the source tree's.

@@ -30,7 +30,7 @@ void keepAside(const std::string& file, const std::string& problem) {
 
 Store load() {
   Store store;
-  store.file = Paths::PersistentDataPath() + "/preferences.json";
+  store.file = Paths::PersistentDataPath() + "preferences.json";
   const Files::ReadResult read = Files::Read(store.file);
   if (read.status == Files::ReadResult::Status::Missing) return store;
   if (read.status == Files::ReadResult::Status::Error) {

@@ -41,6 +41,8 @@ class Controller {
   // The raw value as a backend or a test left it.
   void SetRawValue(int elementIdentifierId, float value);
   float GetRawValue(int elementIdentifierId) const;
+  // A button that went down since the last snapshot, even if it is up again already.
+  bool WasPressedSinceSnapshot(int elementIdentifierId) const { return pressedSinceSnapshot_.count(elementIdentifierId) > 0; }
   void SetButton(int elementIdentifierId, bool pressed) { SetRawValue(elementIdentifierId, pressed ? 1.0f : 0.0f); }
   void SetAxis(int elementIdentifierId, float value) { SetRawValue(elementIdentifierId, value); }
   void ClearRawValues();

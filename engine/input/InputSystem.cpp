@@ -209,6 +209,8 @@ bool InputSystem::GetAnyButtonDown() const {
     }
     return false;
   };
+  // A finger on the screen is a press on a phone, even where no on-screen control lies under it.
+  if (touch_.AnyFingerWentDown()) return true;
   if (wentDown(keyboard_) || wentDown(mouse_) || wentDown(touch_)) return true;
   return std::any_of(joysticks_.begin(), joysticks_.end(), [&](const auto& joystick) { return wentDown(*joystick); });
 }

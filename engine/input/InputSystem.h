@@ -114,7 +114,8 @@ class InputSystem : public EngineSystem {
   // The raw keyboard, whatever the keyboard controller's enabled state (the debug menu).
   bool GetRawKey(int scanCode) const;
   bool GetRawKeyDown(int scanCode) const;
-  // A button of any enabled controller went down this frame ("press any button"). A replay holds
+  // A button of any enabled controller went down this frame, or a finger touched the screen
+  // ("press any button"; on a phone the screen is the button). A replay holds
   // actions, not buttons: while one runs, an action of any player going down stands for the press.
   bool GetAnyButtonDown() const;
 

@@ -44,7 +44,10 @@ constexpr std::array<KeyToElement, 20> k_Keys{{
 void KeyboardGamepad::Feed(const Keyboard& keyboard, Joystick& pad) {
   std::array<float, GamepadElement::Count> values{};
   for (const auto& k : k_Keys) {
-    if (keyboard.GetRawValue(k.scanCode) > 0.5f) values[static_cast<std::size_t>(k.element)] += k.value;
+    // A key tapped and let go within one frame still reaches the pad for that frame.
+    if (keyboard.GetRawValue(k.scanCode) > 0.5f || keyboard.WasPressedSinceSnapshot(k.scanCode)) {
+      values[static_cast<std::size_t>(k.element)] += k.value;
+    }
   }
   for (int e = 0; e < GamepadElement::Count; ++e) pad.SetRawValue(e, std::clamp(values[static_cast<std::size_t>(e)], -1.0f, 1.0f));
 }

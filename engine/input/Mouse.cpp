@@ -26,6 +26,7 @@ void Mouse::AddWheel(float amount) { SetRawValue(MouseElement::Wheel, GetRawValu
 void Mouse::SetPosition(float px, float py) {
   x_ = px;
   y_ = py;
+  hasPosition_ = true;
 }
 
 void Mouse::afterSnapshot() {

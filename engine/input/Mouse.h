@@ -15,6 +15,8 @@ class Mouse : public Controller {
   void SetPosition(float x, float y);
   float x() const { return x_; }
   float y() const { return y_; }
+  // Whether a backend has reported a position yet (headless runs have no pointer on screen).
+  bool hasPosition() const { return hasPosition_; }
 
  protected:
   void afterSnapshot() override;
@@ -22,6 +24,7 @@ class Mouse : public Controller {
  private:
   float x_ = 0.0f;
   float y_ = 0.0f;
+  bool hasPosition_ = false;
 };
 
 }  // namespace engine

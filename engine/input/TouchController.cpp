@@ -94,6 +94,7 @@ void TouchController::TouchDown(long long finger, float x, float y) {
   if (onScreen != screenFingers_.end()) screenFingers_.erase(onScreen);
   liftedSeen_.erase(std::remove(liftedSeen_.begin(), liftedSeen_.end(), finger), liftedSeen_.end());
   screenFingers_.push_back(Finger{finger, {x, y}, true});
+  ++fingersDownSinceSnapshot_;
   TouchRegion* taker = nullptr;
   for (auto it = regions_.rbegin(); it != regions_.rend(); ++it) {
     TouchRegion& r = **it;
@@ -131,6 +132,8 @@ void TouchController::TouchUp(long long finger) {
 }
 
 void TouchController::afterSnapshot() {
+  fingersWentDown_ = fingersDownSinceSnapshot_;
+  fingersDownSinceSnapshot_ = 0;
   // Lifted fingers go once a whole frame has seen them lifted.
   std::erase_if(screenFingers_, [&](const Finger& f) {
     return !f.pressed && std::find(liftedSeen_.begin(), liftedSeen_.end(), f.id) != liftedSeen_.end();

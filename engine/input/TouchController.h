@@ -47,6 +47,8 @@ class TouchController : public Controller {
   // Lets go of every touch (the layout was hidden).
   void ReleaseAll();
   int activeTouchCount() const { return static_cast<int>(fingers_.size()); }
+  // Whether a finger touched the screen during the frame just read, whether or not a widget took it.
+  bool AnyFingerWentDown() const { return fingersWentDown_ > 0; }
   // The fingers in the order they touched.
   const std::vector<Finger>& fingers() const { return screenFingers_; }
 
@@ -62,6 +64,8 @@ class TouchController : public Controller {
   std::unordered_map<long long, TouchRegion*> fingers_;
   std::vector<Finger> screenFingers_;
   std::vector<long long> liftedSeen_;  // lifted fingers a snapshot has passed once
+  int fingersDownSinceSnapshot_ = 0;
+  int fingersWentDown_ = 0;
 };
 
 }  // namespace engine

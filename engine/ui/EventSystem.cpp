@@ -24,9 +24,12 @@
 #include "engine/ui/IPointerUpHandler.h"
 #include "engine/ui/ISelectHandler.h"
 #include "engine/ui/ISubmitHandler.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
+
+using Dir = AxisEventData::MoveDirection;
 
 EventSystem* EventSystem::current() {
   UISystem* ui = UISystem::Get();
@@ -48,6 +51,7 @@ void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* eve
   GameObject* old = selected_.get();
   if (old) ExecuteEvents::Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(eventData); });
   selected_ = selected;
+  if (selected) lastSelected_ = selected;
   if (GameObject* now = selected_.get()) {
     ExecuteEvents::Execute<ISelectHandler>(now, [&](ISelectHandler& h) { h.OnSelect(eventData); });
   }
@@ -82,7 +86,8 @@ void EventSystem::Process(float unscaledDeltaTime) {
   if (mouseEnabled_ && input && input->mouse().enabled()) {
     Mouse& mouse = input->mouse();
     sources_[k_MousePointerId] =
-        PointerSource{{mouse.x(), mouse.y()}, mouse.GetRawValue(MouseElement::LeftButton) > 0.5f, false};
+        // The frame's snapshot, not the raw state: a click quicker than a frame still presses.
+        PointerSource{{mouse.x(), mouse.y()}, mouse.GetValue(MouseElement::LeftButton) > 0.5f, false};
   } else if (auto mouse = sources_.find(k_MousePointerId); mouse != sources_.end()) {
     // The mouse was switched off here or in the input library: it lets go and leaves.
     mouse->second.remove = true;
@@ -109,10 +114,14 @@ void EventSystem::feedTouches() {
   InputSystem* input = InputSystem::Get();
   const bool mouseIsPointer = mouseEnabled_ && input && input->mouse().enabled();
   std::set<long long> present;
+  const TouchController::Finger* mouseFinger = nullptr;
   if (input) {
     for (const TouchController::Finger& finger : input->touchController().fingers()) {
-      // The mouse's stand-in finger is the same press the mouse pointer already gives.
-      if (mouseIsPointer && finger.id == SdlInputBackend::k_MouseFingerId) continue;
+      if (finger.id == SdlInputBackend::k_MouseFingerId) {
+        // The mouse's stand-in finger is the same press the mouse pointer already gives.
+        if (!mouseIsPointer) mouseFinger = &finger;
+        continue;
+      }
       present.insert(finger.id);
       bool pressed = finger.pressed;
       auto known = touchPointers_.find(finger.id);
@@ -126,6 +135,12 @@ void EventSystem::feedTouches() {
       sources_[known->second] = PointerSource{finger.position, pressed, false};
     }
   }
+  if (input && input->mouseAsTouch() && !mouseIsPointer) {
+    feedMouseFinger(mouseFinger, input->mouse().hasPosition(), {input->mouse().x(), input->mouse().y()});
+  } else if (sources_.count(k_MouseFingerPointerId)) {
+    RemovePointer(k_MouseFingerPointerId);
+    mouseFingerSeen_ = false;
+  }
   for (auto it = touchPointers_.begin(); it != touchPointers_.end();) {
     if (present.count(it->first)) {
       ++it;
@@ -134,6 +149,26 @@ void EventSystem::feedTouches() {
     RemovePointer(it->second);
     it = touchPointers_.erase(it);
   }
+}
+
+// The desktop mouse standing in for a finger: one pointer that presses while the finger is down
+// and hovers where the mouse is otherwise, so buttons highlight under it as under a mouse.
+void EventSystem::feedMouseFinger(const TouchController::Finger* finger, bool mouseHasPosition, Vector2 mousePosition) {
+  Vector2 position = mousePosition;
+  bool pressed = false;
+  if (finger) {
+    position = finger->position;
+    // A click that went down and up between two frames still presses, then lets go next frame.
+    pressed = finger->pressed || !mouseFingerSeen_;
+  }
+  mouseFingerSeen_ = finger != nullptr;
+  auto known = sources_.find(k_MouseFingerPointerId);
+  if (!finger && !mouseHasPosition) {
+    // No mouse position to hover at (an injected finger): let go where the finger was.
+    if (known != sources_.end()) known->second.pressed = false;
+    return;
+  }
+  sources_[k_MouseFingerPointerId] = PointerSource{position, pressed, false};
 }
 
 void EventSystem::processPointer(PointerEventData& data, Vector2 position, bool pressed) {
@@ -264,24 +299,50 @@ bool EventSystem::SendCancel() {
   return ExecuteEvents::ExecuteHierarchy<ICancelHandler>(target, [&](ICancelHandler& h) { h.OnCancel(&data); }) != nullptr;
 }
 
+AxisEventData::MoveDirection EventSystem::heldDirection(InputPlayer& player) const {
+  const float h = player.GetAxis(k_HorizontalAction);
+  const float v = player.GetAxis(k_VerticalAction);
+  if (std::fabs(h) < moveDeadZone && std::fabs(v) < moveDeadZone) return Dir::None;
+  if (std::fabs(h) > std::fabs(v)) return h > 0.0f ? Dir::Right : Dir::Left;
+  return v > 0.0f ? Dir::Up : Dir::Down;
+}
+
+bool EventSystem::restoreSelection() {
+  auto usable = [](GameObject* g) {
+    if (!g || !g->activeInHierarchy() || g->destroyRequested()) return false;
+    const Selectable* widget = g->GetComponent<Selectable>();
+    return widget && widget->IsInteractable();
+  };
+  for (GameObject* candidate : {lastSelected_.get(), firstSelected_.get()}) {
+    if (usable(candidate)) {
+      SetSelectedGameObject(candidate);
+      return true;
+    }
+  }
+  return false;
+}
+
 void EventSystem::processNavigation(float unscaledDeltaTime) {
   InputSystem* input = InputSystem::Get();
   InputPlayer* player = input ? input->GetPlayer(k_InputPlayerId) : nullptr;
   if (!player) return;
-  if (player->GetButtonDown(k_SubmitAction)) SendSubmit();
-  if (player->GetButtonDown(k_CancelAction)) SendCancel();
-
-  const float h = player->GetAxis(k_HorizontalAction);
-  const float v = player->GetAxis(k_VerticalAction);
-  using Dir = AxisEventData::MoveDirection;
-  Dir dir = Dir::None;
-  if (std::fabs(h) >= moveDeadZone || std::fabs(v) >= moveDeadZone) {
-    if (std::fabs(h) > std::fabs(v)) {
-      dir = h > 0.0f ? Dir::Right : Dir::Left;
-    } else {
-      dir = v > 0.0f ? Dir::Up : Dir::Down;
-    }
+  const bool submit = player->GetButtonDown(k_SubmitAction);
+  const bool cancel = player->GetButtonDown(k_CancelAction);
+  const Dir dir = heldDirection(*player);
+  // A tap that landed on nothing clears the selection, and a page that closed can leave it on a
+  // widget no longer in play; the first key or pad press after that only brings the selection
+  // back, so the player sees where they are before anything happens.
+  GameObject* selected = currentSelectedGameObject();
+  const Selectable* widget = selected ? selected->GetComponent<Selectable>() : nullptr;
+  const bool lost = !selected || !selected->activeInHierarchy() || (widget && !widget->IsInteractable());
+  if (lost && (submit || cancel || (dir != Dir::None && dir != heldDirection_)) && restoreSelection()) {
+    heldDirection_ = dir;
+    repeatTimer_ = repeatDelay;
+    return;
   }
+  if (submit) SendSubmit();
+  if (cancel) SendCancel();
+
   if (dir == Dir::None) {
     heldDirection_ = Dir::None;
     return;

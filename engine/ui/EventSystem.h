@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/input/TouchController.h"
 #include "engine/ui/AxisEventData.h"
 #include "engine/ui/BaseEventData.h"
 #include "engine/ui/PointerEventData.h"
@@ -12,6 +13,7 @@
 namespace engine {
 
 class UISystem;
+class InputPlayer;
 
 // The UI's input: the current selection; pointer enter, exit, down, up, click and drag from the
 // mouse, from the touch controller's fingers and from injected pointers (tests); move, submit and
@@ -26,8 +28,10 @@ class EventSystem {
   static constexpr int k_InputPlayerId = 0;
   static constexpr int k_MousePointerId = -1;
   // Fingers are pointers from here up, the lowest free id to each new finger. The desktop mouse
-  // standing in for a finger is left out while the mouse is a pointer itself.
+  // standing in for a finger is left out while the mouse is a pointer itself; otherwise it is one
+  // pointer of its own that also hovers while no button is down.
   static constexpr int k_FirstTouchPointerId = 1000;
+  static constexpr int k_MouseFingerPointerId = -2;
 
   float dragThreshold = 10.0f;        // pixels
   float repeatDelay = 0.5f;           // seconds before a held direction repeats
@@ -45,6 +49,10 @@ class EventSystem {
   void SetSelectedGameObject(GameObject* selected, BaseEventData* eventData);
   void SetSelectedGameObject(GameObject* selected);
   bool alreadySelecting() const { return selecting_; }
+  // Where keys and pads pick up again after a pointer left nothing selected: the last selection
+  // when it can still be selected, else this one (the page's first widget, set by the screens).
+  GameObject* firstSelectedGameObject() const { return firstSelected_.get(); }
+  void SetFirstSelectedGameObject(GameObject* first) { firstSelected_ = first; }
 
   // The mouse as a pointer (the UI input module's mouse switch).
   bool pointerInputEnabled() const { return mouseEnabled_; }
@@ -74,9 +82,16 @@ class EventSystem {
   void updateHover(PointerEventData& data, GameObject* hit);
   void release(PointerEventData& data, GameObject* hit);
   void processNavigation(float unscaledDeltaTime);
+  void feedMouseFinger(const TouchController::Finger* finger, bool mouseHasPosition, Vector2 mousePosition);
+  // Gives the keys and pads a selection back when a pointer left none; true when it did.
+  bool restoreSelection();
+  AxisEventData::MoveDirection heldDirection(InputPlayer& player) const;
 
   UISystem& owner_;
   Ref<GameObject> selected_;
+  Ref<GameObject> lastSelected_;
+  Ref<GameObject> firstSelected_;
+  bool mouseFingerSeen_ = false;  // the desktop mouse's stand-in finger was listed last frame
   bool selecting_ = false;
   bool mouseEnabled_ = true;
   std::map<int, PointerSource> sources_;

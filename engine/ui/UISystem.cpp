@@ -314,7 +314,10 @@ void raycastNode(GameObject& g, WalkState state, const OutputMap& map, const Can
   state = enter(g, state, map);
   ++depth;
   Graphic* graphic = g.GetComponent<Graphic>();
-  if (graphic && graphic->enabled() && graphic->raycastTarget && state.blocks && (!state.clip || state.clip->Contains(outputPoint)) &&
+  // A page faded out to nothing takes no pointers: an invisible page left over a visible one
+  // would otherwise swallow every tap meant for the buttons below it.
+  if (graphic && graphic->enabled() && graphic->raycastTarget && state.blocks && state.alpha > 0.0f &&
+      (!state.clip || state.clip->Contains(outputPoint)) &&
       UISystem::ContainsScreenPoint(*rt, point)) {
     out.push_back({&g, graphic, canvas.sortingOrder, depth, map.world});
   }

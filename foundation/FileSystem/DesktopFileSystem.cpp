@@ -14,6 +14,8 @@ std::string DesktopFileSystem::FileExtension() const { return std::string(k_Exte
 std::string DesktopFileSystem::BaseDirectory() const { return engine::Paths::PersistentDataPath(); }
 
 std::string DesktopFileSystem::GetFullPath(const std::string& filePath, const std::string& fileName) const {
+  // Joined as a path: the data directory already ends in its separator.
+  if (filePath.empty() || filePath.back() == '/') return filePath + fileName;
   return filePath + "/" + fileName;
 }
 

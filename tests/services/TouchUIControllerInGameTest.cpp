@@ -129,4 +129,19 @@ TEST_F(TouchControlsInLevel, HoldingTheAimStickHoldsTheHookUntilTheTouchEnds) {
   EXPECT_FALSE(hero_->inputData.HoldNormalAttack) << "the finger down through the pause drives nothing";
 }
 
+TEST_F(TouchControlsInLevel, ATouchOnlyPlayerPausesWithTheMenuButtonAndResumesWithATapOnTheOverlay) {
+  Send(Finger(SDL_FINGERDOWN, 7, 1820, 90));
+  Send(Finger(SDL_FINGERUP, 7, 1820, 90));
+  ASSERT_TRUE(game_->RunUntil([&] { return game_->game()->GameIsPaused; }, 30));
+  game_->RunFor(0.3);
+
+  // A quick tap anywhere on the dimmed overlay, down and up between two frames.
+  Send(Finger(SDL_FINGERDOWN, 8, 960, 700));
+  Send(Finger(SDL_FINGERUP, 8, 960, 700));
+  EXPECT_TRUE(game_->RunUntil([&] { return !game_->game()->GameIsPaused; }, 30)) << "the tap resumes";
+  game_->RunFor(0.3);
+  EXPECT_TRUE(touch_->gameObject().activeSelf()) << "the touch controls come back";
+
+}
+
 }  // namespace

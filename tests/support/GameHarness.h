@@ -57,8 +57,7 @@ class GameHarness {
 
   GameHarness() : GameHarness(Options{}) {}
   explicit GameHarness(Options options) : options_(std::move(options)) {
-    // The documents are named "<data directory>" + name, beside the directory rather than in it,
-    // so the data directory sits inside the test's own one and both go at the end.
+    // The data directory sits inside the test's own one, so both go at the end.
     rootDir_ = MakeTestDirectory("velmora-game");
     dataDir_ = rootDir_ / "files";
     engine::Paths::SetPersistentDataPath(dataDir_.string());
@@ -120,7 +119,7 @@ class GameHarness {
   UIManager* ui() const { return UIManager::instance.get(); }
   const std::filesystem::path& dataDir() const { return dataDir_; }
   std::filesystem::path DataFile(std::string_view name) const {
-    return std::filesystem::path(dataDir_.string() + std::string(name));
+    return dataDir_ / name;
   }
 
   const engine::Scene& ActiveScene() const { return engine_->scenes().GetActiveScene(); }

@@ -73,7 +73,7 @@ delete_confirm = obj("DeleteConfirm", [rect(size=(1000, 420)), {"type": "Image",
 
 save_page = obj("SaveManagement", [full(), group(0.0)], [
     obj("Illustration", [rect((0.5, 0), (1, 1), (0, 0)), {"type": "Image", "color": "#3FA7D655"}, group(0.0)], [
-        obj("Hero", [rect(size=(420, 420)), {"type": "ShapeImageStandIn"}] if False else [rect(size=(420, 420)), {"type": "Image", "color": "#3FA7D6"}]),
+        obj("Hero", [rect(size=(640, 640)), {"type": "Image", "color": "#FFFFFF", "sprite": "sprites/ui/hero_illustration.png", "raycastTarget": False}]),
     ], id="illustration"),
     obj("SlotList", [rect((0, 0), (0.5, 1), (0, 0)), group(0.0)], slots, id="slotList"),
     file_info,

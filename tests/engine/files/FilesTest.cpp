@@ -154,8 +154,11 @@ TEST_F(FilesTest, ExistsDeleteRenameAndCreateDirectories) {
 
 TEST_F(FilesTest, PathsOverridesAndDirectoryCreation) {
   const std::string data = Path("persistent/files");
+  // Documents are named by appending to the path, so it always ends in one separator.
   Paths::SetPersistentDataPath(data + "//");
-  EXPECT_EQ(Paths::PersistentDataPath(), data);
+  EXPECT_EQ(Paths::PersistentDataPath(), data + "/");
+  Paths::SetPersistentDataPath(data);
+  EXPECT_EQ(Paths::PersistentDataPath(), data + "/");
   EXPECT_TRUE(fs::is_directory(data));
 
   const std::string original = Paths::ContentPath();

@@ -161,6 +161,34 @@ TEST(InputDesktopDefaults, KeyboardDrivesAVirtualPadAndTheMouseActsAsAFinger) {
   EXPECT_TRUE(input.mouse().GetValue(engine::MouseElement::LeftButton) > 0.5f) << "still a mouse click";
 }
 
+TEST(InputDesktopDefaults, PressesQuickerThanAFrameStillReachThePadAndCountAsAnyButton) {
+  engine::Engine e;
+  auto& input = engine::InputSystem::Install(e);
+  engine::Joystick* pad = input.keyboardGamepad();
+  ASSERT_NE(pad, nullptr);
+  input.SetKeyboardEnabled(false);
+  e.Frame(0.005);
+
+  // A key tapped and let go between two frames: the pad's A goes down for one frame.
+  input.keyboard().SetKey(SDL_SCANCODE_RETURN, true);
+  input.keyboard().SetKey(SDL_SCANCODE_RETURN, false);
+  e.Frame(0.005);
+  EXPECT_FLOAT_EQ(pad->GetValue(GamepadElement::ButtonSouth), 1.0f);
+  EXPECT_TRUE(input.GetAnyButtonDown());
+  e.Frame(0.005);
+  EXPECT_FLOAT_EQ(pad->GetValue(GamepadElement::ButtonSouth), 0.0f);
+  EXPECT_FALSE(input.GetAnyButtonDown());
+
+  // A finger on the screen where no on-screen control lies is a press too: on a phone the
+  // screen is the button.
+  input.touchController().TouchDown(3, 500, 400);
+  input.touchController().TouchUp(3);
+  e.Frame(0.005);
+  EXPECT_TRUE(input.GetAnyButtonDown());
+  e.Frame(0.005);
+  EXPECT_FALSE(input.GetAnyButtonDown());
+}
+
 TEST_F(InputTest, WindowEventsReachTheApplicationAndTheScreen) {
   engine::Application::ResetQuitForTests();
   SDL_Event e{};

@@ -5,6 +5,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/ICancelHandler.h"
@@ -172,6 +173,26 @@ TEST_F(UIEvents, TheMouseIsAPointerUntilSwitchedOff) {
   EXPECT_FALSE(events().pointerInputEnabled());
   Frame();
   EXPECT_EQ(events().pointer(engine::EventSystem::k_MousePointerId), nullptr);
+}
+
+TEST_F(UIEvents, APageFadedOutToNothingTakesNoPointersMeantForTheButtonsBelowIt) {
+  auto* below = MakeButton("Below", {0, 0});
+  auto* page = MakeImage("HiddenPage", nullptr, {0.0f, 0.0f}, {1.0f, 1.0f}, {0, 0});
+  auto* group = page->gameObject().AddComponent<engine::CanvasGroup>();
+  group->alpha = 0.0f;
+  group->interactable = false;
+  Frame();
+  Pointer({960, 540}, true);
+  Pointer({960, 540}, false);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Below"}));
+  EXPECT_EQ(events().currentSelectedGameObject(), &below->gameObject());
+
+  // Faded in even a little, the page takes the press again.
+  group->alpha = 0.2f;
+  Pointer({960, 540}, true);
+  Pointer({960, 540}, false);
+  EXPECT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(events().currentSelectedGameObject(), nullptr);
 }
 
 }  // namespace

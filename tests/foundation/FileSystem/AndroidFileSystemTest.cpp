@@ -42,18 +42,19 @@ class AndroidFileSystemTest : public DocumentStoreFixture {
   }};
 };
 
-TEST_F(AndroidFileSystemTest, LocalDocumentsLieBesideTheDataDirectory) {
+TEST_F(AndroidFileSystemTest, LocalDocumentsAreTheDataPathFollowedByTheNameSoTheyLieInsideTheDirectory) {
   EXPECT_EQ(store.FileExtension(), ".json");
-  EXPECT_EQ(store.BaseDirectory(), dataDir);
+  EXPECT_EQ(store.BaseDirectory(), dataDir + "/");
+  // The name follows the path immediately; the data path carries its own separator.
   EXPECT_EQ(store.GetFullPath("/data/app/files", "settings.json"), "/data/app/filessettings.json");
+  EXPECT_EQ(store.GetFullPath("/data/app/files/", "settings.json"), "/data/app/files/settings.json");
 
   // The directory is made again when it went missing.
   std::filesystem::remove_all(dataDir);
   store.WriteFile(store.BaseDirectory(), "settings.json", SettingsData());
   ASSERT_TRUE(Await(store.FileExists(store.BaseDirectory(), "settings.json")));
-  EXPECT_TRUE(std::filesystem::is_regular_file(root + "/filessettings.json"));
-  EXPECT_TRUE(std::filesystem::is_directory(dataDir));
-  EXPECT_FALSE(std::filesystem::exists(dataDir + "/settings.json"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dataDir + "/settings.json"));
+  EXPECT_FALSE(std::filesystem::exists(root + "/filessettings.json"));
   EXPECT_TRUE(services.commits().empty());
 }
 

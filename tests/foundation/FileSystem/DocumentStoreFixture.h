@@ -61,7 +61,7 @@ class DocumentStoreFixture : public ::testing::Test {
     }
     return {};
   }
-  std::string Local(const std::string& name) const { return dataDir + name; }
+  std::string Local(const std::string& name) const { return dataDir + "/" + name; }
   std::string Stored(const std::string& path) const { return engine::Files::ReadText(path).value_or("<missing>"); }
 
   // Declared before the engine, so it goes after it: the engine's workers finish the file work
