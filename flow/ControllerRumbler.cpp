@@ -1,9 +1,7 @@
 #include "flow/ControllerRumbler.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/TaskScheduler.h"
-#include "engine/files/Files.h"
-#include "engine/files/Paths.h"
+#include "engine/assets/Assets.h"
 #include "foundation/Model/SettingsData.h"
 
 ControllerRumbler::Hooks& ControllerRumbler::Hooks::Installed() {
@@ -26,7 +24,7 @@ engine::Task<void> ControllerRumbler::play(std::string address) {
   LoadResult result;
   try {
     // Named before it is awaited: the compiler mishandles temporaries inside co_await.
-    engine::Task<LoadResult> loading = hooks.load ? hooks.load(address) : LoadFromContent(address);
+    engine::Task<LoadResult> loading = hooks.load ? hooks.load(address) : LoadByAddress(address);
     result = co_await loading;
   } catch (const std::exception& e) {
     result.description = address + ": " + e.what();
@@ -49,26 +47,11 @@ void ControllerRumbler::StopRumble(const std::vector<IRumbleJoystick*>& joystick
   }
 }
 
-engine::Task<ControllerRumbler::LoadResult> ControllerRumbler::LoadFromContent(std::string address) {
-  const std::string path = engine::Paths::ContentFile(address);
-  auto reading = engine::TaskScheduler::Get().RunInBackground([path] { return engine::Files::Read(path); });
-  const engine::Files::ReadResult read = co_await reading;
+engine::Task<ControllerRumbler::LoadResult> ControllerRumbler::LoadByAddress(std::string address) {
+  engine::Task<engine::AssetLoadResult<RumbleData>> loading = engine::Assets::LoadAssetAsync<RumbleData>(address);
+  engine::AssetLoadResult<RumbleData> loaded = co_await loading;
   LoadResult result;
-  if (read.status == engine::Files::ReadResult::Status::Missing) {
-    result.description = "no asset at " + address;
-    co_return result;
-  }
-  if (read.status != engine::Files::ReadResult::Status::Ok) {
-    result.description = address + " could not be read: " + read.error;
-    co_return result;
-  }
-  std::string problems;
-  result.data = RumbleData::FromJson(read.text, &problems);
-  if (!result.data) {
-    result.description = address + " is damaged: " + problems;
-  } else {
-    result.description = address;
-    if (!problems.empty()) engine::Log::Error("Rumble profile " + address + ": " + problems);
-  }
+  result.description = loaded.description.empty() ? address : loaded.description;
+  if (loaded.status == engine::AssetLoadResult<RumbleData>::Status::Succeeded && loaded.asset) result.data = *loaded.asset;
   co_return result;
 }

@@ -26,8 +26,8 @@ class ControllerRumbler {
   };
 
   // Where rumble reaches the rest of the game; their owners fill these when they come up.
-  // No settings read as new settings; no output means nothing can rumble; no loader reads
-  // the asset from content.
+  // No settings read as new settings; no output means nothing can rumble; no loader loads
+  // the asset by address.
   struct Hooks {
     std::function<const SettingsData*()> settings;
     std::function<IRumbleOutput*()> output;
@@ -38,8 +38,8 @@ class ControllerRumbler {
   static void RumbleController(std::string_view profileName);
   static void StopRumble(const std::vector<IRumbleJoystick*>& joysticks);
 
-  // The content loader: content/<address>, read on a worker, parsed on the main thread.
-  static engine::Task<LoadResult> LoadFromContent(std::string address);
+  // The profile by its address in the asset catalogue.
+  static engine::Task<LoadResult> LoadByAddress(std::string address);
 
  private:
   static engine::Task<void> play(std::string address);

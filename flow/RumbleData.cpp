@@ -1,5 +1,7 @@
 #include "flow/RumbleData.h"
 
+#include "engine/core/FieldIO.h"
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -55,3 +57,18 @@ std::optional<RumbleData> RumbleData::FromJson(std::string_view text, std::strin
   if (error) *error = problems;
   return d;
 }
+
+void RumbleData::Fields(engine::FieldIO& io) {
+  io.Field("bigMotorAmount", bigMotorAmount);
+  io.Field("bigMotorDuration", bigMotorDuration);
+  io.Field("smallMotorAmount", smallMotorAmount);
+  io.Field("smallMotorDuration", smallMotorDuration);
+  io.Field("binaryVibrationFile", binaryVibrationFile);
+  io.Field("duration", duration);
+  io.Field("amplitudeLow", amplitudeLow);
+  io.Field("frequencyLow", frequencyLow);
+  io.Field("amplitudeHigh", amplitudeHigh);
+  io.Field("frequencyHigh", frequencyHigh);
+}
+
+ENGINE_REGISTER_DATA_ASSET(RumbleData);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/assets/DataAsset.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 // One rumble profile (a data asset): the two motors' levels (0..1) and durations in seconds.
 // The vibration-file fields are authored but playing a profile does not use them.
-class RumbleData {
+class RumbleData : public engine::DataAsset {
  public:
   float bigMotorAmount = 0.0f;
   float bigMotorDuration = 0.0f;
@@ -20,6 +22,8 @@ class RumbleData {
   float frequencyHigh = 0.0f;
 
   bool isBinaryFileSet() const { return !binaryVibrationFile.empty(); }
+
+  void Fields(engine::FieldIO& io) override;
 
   // The asset document, {"type": "RumbleData", "fields": {...}}. A field of the wrong type keeps
   // its default and is named in error; another document gives nullopt.

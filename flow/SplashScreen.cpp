@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "flow/Managers/GameManager.h"
 #include "foundation/Util/Constants.h"
+#include "services/AndroidManager.h"
 
 namespace Velmora {
 
@@ -52,21 +53,9 @@ engine::Task<void> SplashScreen::splashSequence() {
 }
 
 engine::Task<bool> SplashScreen::signIn() {
-  engine::GameServices& services = engine::GameServices::Current();
-  if (services.IsSignedIn()) co_return true;
-  engine::TaskCompletionSource<engine::GameServices::SignInStatus> silent;
-  services.AuthenticateSilent(
-      [silent](engine::GameServices::SignInStatus status) mutable { silent.SetResult(status); });
-  engine::Task<engine::GameServices::SignInStatus> silentTask = silent.GetTask();
-  const engine::GameServices::SignInStatus first = co_await silentTask;
-  if (first == engine::GameServices::SignInStatus::Success) co_return true;
-
-  engine::TaskCompletionSource<engine::GameServices::SignInStatus> interactive;
-  engine::GameServices::Current().AuthenticateInteractive(
-      [interactive](engine::GameServices::SignInStatus status) mutable { interactive.SetResult(status); });
-  engine::Task<engine::GameServices::SignInStatus> interactiveTask = interactive.GetTask();
-  const engine::GameServices::SignInStatus second = co_await interactiveTask;
-  co_return second == engine::GameServices::SignInStatus::Success;
+  engine::Task<engine::GameServices::SignInStatus> signingIn = AndroidManager::Initialize();
+  const engine::GameServices::SignInStatus status = co_await signingIn;
+  co_return status == engine::GameServices::SignInStatus::Success;
 }
 
 engine::Task<void> SplashScreen::initGame() {

@@ -5,6 +5,7 @@
 #include <map>
 #include <thread>
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "foundation/Model/SettingsData.h"
@@ -161,16 +162,22 @@ TEST_F(ControllerRumblerTest, StopRumbleStopsOnlyJoysticksThatCanVibrate) {
   EXPECT_EQ(noMotors.stops, 0);
 }
 
-TEST(ControllerRumbleContent, EveryProfileLoadsFromContentAndAMissingOneIsDescribed) {
+TEST(ControllerRumbleContent, EveryProfileLoadsByItsAddressAndAMissingOneIsDescribed) {
   engine::Engine e;
+  auto catalogue = engine::Assets::Initialize();
+  for (int i = 0; i < 1000000 && !catalogue.IsDone(); ++i) {
+    e.Frame(1.0 / 60);
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(catalogue.IsDone());
   const std::string_view names[] = {Constants::RUMBLE_HEROLAND,     Constants::RUMBLE_HERODEATH,
                                     Constants::RUMBLE_COLLECTABLE,  Constants::RUMBLE_ANCHORDETACH,
                                     Constants::RUMBLE_MEKRAPULL,    Constants::RUMBLE_MEKRADETACH,
                                     Constants::RUMBLE_MEKRADEFEAT,  Constants::RUMBLE_EARTHQUAKE,
                                     Constants::RUMBLE_SHORTBURST};
-  // The file is read on a worker; frames pump its answer back.
+  // The asset is read on a worker; frames pump its answer back.
   auto run = [&](std::string address) {
-    auto task = ControllerRumbler::LoadFromContent(std::move(address));
+    auto task = ControllerRumbler::LoadByAddress(std::move(address));
     for (int i = 0; i < 1000000 && !task.IsDone(); ++i) {
       e.Frame(1.0 / 60);
       std::this_thread::yield();

@@ -45,15 +45,18 @@ TEST(SplashScreenTest, TriesTheInteractiveSignInWhenTheSilentOneFails) {
   ASSERT_TRUE(game.BootToTitle());
   EXPECT_EQ(scope.services.RequestCount(Request::SignInSilent), 1);
   EXPECT_EQ(scope.services.RequestCount(Request::SignInInteractive), 1);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Sign in Failed! Try manual sign in."));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Signed in to the game services"));
 }
 
 TEST(SplashScreenTest, ASilentSignInIsEnough) {
   ServicesScope scope;
   scope.services.SetSilentSignInStatus(GameServices::SignInStatus::Success);
+  engine::LogCapture log;
   testsupport::GameHarness game;
   ASSERT_TRUE(game.BootToTitle());
   EXPECT_EQ(scope.services.RequestCount(Request::SignInInteractive), 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Sign in Success!!"));
 }
 
 // The managers come up in order, and the title follows the game's initialisation by the wait
