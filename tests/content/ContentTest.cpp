@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "engine/core/BuildSettings.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/ObjectStore.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/files/Files.h"
@@ -250,6 +252,24 @@ void ExpectHazardNamesResolve(const std::string& path, const json& doc, const Ef
 
 // ---- The game ----
 
+// Scene names are read through the active scene the engine reports; a test run earlier in the
+// same process may have left a stand-in of its own behind, so the engine's is put back for the
+// time of a test.
+class EngineActiveScene {
+ public:
+  EngineActiveScene() : saved_(BasicUtils::activeSceneIndexProvider) {
+    BasicUtils::activeSceneIndexProvider = [] {
+      return engine::Engine::HasCurrent() ? engine::SceneManager::Get().GetActiveScene().buildIndex : -1;
+    };
+  }
+  ~EngineActiveScene() { BasicUtils::activeSceneIndexProvider = saved_; }
+  EngineActiveScene(const EngineActiveScene&) = delete;
+  EngineActiveScene& operator=(const EngineActiveScene&) = delete;
+
+ private:
+  std::function<int()> saved_;
+};
+
 // The real game booted headless to the title with a new game in slot 1, as the title leaves it
 // when a save slot is picked; scenes are then loaded through the game manager as the title, the
 // hub's doors and the exits load them.
@@ -291,6 +311,7 @@ class BootedGame {
     return true;
   }
 
+  EngineActiveScene activeScene;  // before the game, which reads it as it starts
   testsupport::GameHarness game;
 };
 
@@ -311,6 +332,7 @@ TEST_P(EveryBuildScene, LoadsWithNoErrorOrWarningLogged) {
   ASSERT_TRUE(ReadContentJson(path)) << path << " is missing or not valid JSON";
   if (BuildScenes().front() == path) {
     // The boot scene: loaded by the harness as the program loads it, and run until it hands over.
+    EngineActiveScene activeScene;
     engine::LogCapture log;
     testsupport::GameHarness game;
     ASSERT_TRUE(game.InScene(path));
