@@ -109,9 +109,10 @@ std::vector<std::string> Templates() {
 // A scene's world number: the "WW" of a "WW.LL Name" file name; -1 for other names.
 int WorldOf(const std::string& scenePath) {
   const auto [world, level] = BasicUtils::getSceneWorldAndLevel(engine::BuildSettings::NameFromPath(scenePath));
-  if (world.empty() || !std::all_of(world.begin(), world.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-    return -1;
-  return std::stoi(world);
+  const bool digits = !world.empty() && std::all_of(world.begin(), world.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
+  return digits ? std::stoi(world) : -1;
 }
 
 // Level scenes: "WW.LL Name" with WW at least 1.
