@@ -82,6 +82,14 @@ class Builder {
     }
     merged.erase("id");
     if (node.contains("set")) applyOverrides(merged, node["set"], where + "/set");
+    // Components and children of the instance node come after the template's own.
+    if (node.contains("components")) {
+      if (node["components"].is_array()) {
+        for (const auto& extra : node["components"]) merged["components"].push_back(extra);
+      } else {
+        context_.Error(where + "/components", "expected a list");
+      }
+    }
     if (node.contains("children") && node["children"].is_array()) {
       for (const auto& extra : node["children"]) merged["children"].push_back(extra);
     }

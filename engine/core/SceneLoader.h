@@ -20,7 +20,9 @@ class Template;
 // An object node: {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
 //                  "components": [{"type": T, "enabled": b, fields...}], "children": [nodes]}
 // or a template instance: {"template": path, those same keys as overrides,
-//                  "set": [{"path": "Child/Grandchild", "component": T, "fields": {...}}]}.
+//                  "set": [{"path": "Child/Grandchild", "component": T, "fields": {...}}]};
+// an instance's "components" and "children" are added after the template root's own, and the
+// added ones see the template's ids before the including document's.
 // A scene document is {"objects": [nodes]}.
 class SceneLoader {
  public:
