@@ -112,6 +112,8 @@ void UIManager::Awake() {
   }
   instance = this;
   engine::World::DontDestroyOnLoad(&gameObject());
+  inputModule = GetComponent<engine::UIInputModule>();
+  if (!inputModule) engine::Log::Error("UIManager: no UI input module on the manager's object; mouse input is not switched", this);
   installHooks();
 }
 
@@ -455,7 +457,7 @@ void UIManager::SetControllerType(InputDeviceKind newControllerType) {
   // Every change ends on the touch kind: the on-screen controls carry the game from here on.
   CurrentControllerType = InputDeviceKind::Touch;
   engine::EventSystem* events = engine::EventSystem::current();
-  if (events) events->SetPointerInputEnabled(false);
+  if (engine::UIInputModule* module = inputModule.get()) module->SetAllowMouseInput(false);
   ShowCursor(false);
   if (events) events->SetSelectedGameObject(nullptr);
   ShowTouchControls(true);

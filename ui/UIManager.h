@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/UIInputModule.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/OperationTable.h"
@@ -159,6 +160,7 @@ class UIManager : public engine::Component {
   void moveBar(engine::RectTransform& bar, float y, engine::TweenHandle& running);
 
   engine::Ref<engine::Canvas> mainCanvas;
+  engine::Ref<engine::UIInputModule> inputModule;  // the UI input module on the manager's object
   engine::Ref<engine::CanvasGroup> fadeScreen;
   engine::Ref<engine::GameObject> fpsCounter;
   engine::Ref<engine::RectTransform> letterBoxTop;
