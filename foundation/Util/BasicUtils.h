@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "foundation/Util/DistinctBySequence.h"
 
 // Stateless helpers the whole game shares: scene names to world and level, aim angles and
 // snapping, time texts.
@@ -80,17 +81,12 @@ class BasicUtils {
   static int GetResolutionIndex();
 
   // The elements whose key has not been seen before, in source order: the first of each key wins.
-  template <std::ranges::input_range Range, class KeyFunction>
-  static std::vector<std::ranges::range_value_t<Range>> DistinctBy(Range&& source, KeyFunction keyOf) {
-    using Element = std::ranges::range_value_t<Range>;
-    using Key = std::remove_cvref_t<std::invoke_result_t<KeyFunction&, const Element&>>;
-    std::unordered_set<Key> seen;
-    std::vector<Element> distinct;
-    for (auto&& element : source) {
-      const Element& current = element;
-      if (seen.insert(std::invoke(keyOf, current)).second) distinct.push_back(current);
-    }
-    return distinct;
+  // Lazy: nothing is read until the sequence is walked, and every walk starts afresh. A source
+  // given as a temporary is kept inside the sequence; one given by name is read where it lies.
+  template <std::ranges::viewable_range Range, class KeyFunction>
+  static auto DistinctBy(Range&& source, KeyFunction keyOf) {
+    using Source = std::views::all_t<Range>;
+    return DistinctBySequence<Source, KeyFunction>(std::views::all(std::forward<Range>(source)), std::move(keyOf));
   }
 
  private:

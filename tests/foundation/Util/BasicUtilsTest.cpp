@@ -287,8 +287,34 @@ TEST(BasicUtils, DistinctByKeepsTheFirstOfEachKeyInOrder) {
   EXPECT_EQ(distinct[1].score, 2);
   EXPECT_EQ(distinct[2].score, 4);
   // A second call starts from nothing seen.
-  EXPECT_EQ(BasicUtils::DistinctBy(rows, byName).size(), 3u);
-  EXPECT_TRUE(BasicUtils::DistinctBy(std::vector<Row>{}, byName).empty());
+  EXPECT_EQ(BasicUtils::DistinctBy(rows, byName).ToList().size(), 3u);
+  EXPECT_TRUE(BasicUtils::DistinctBy(std::vector<Row>{}, byName).ToList().empty());
+}
+
+TEST(BasicUtils, DistinctByIsLazyAndEveryWalkStartsAfresh) {
+  std::vector<int> values{3, 1, 3, 2, 1};
+  int keysAsked = 0;
+  auto sequence = BasicUtils::DistinctBy(values, [&](int v) {
+    ++keysAsked;
+    return v;
+  });
+  EXPECT_EQ(keysAsked, 0) << "nothing is read before the walk";
+
+  // Stopping after the first element reads no further than it.
+  for (int v : sequence) {
+    EXPECT_EQ(v, 3);
+    break;
+  }
+  EXPECT_EQ(keysAsked, 1);
+
+  // A walk sees the source as it is then, with a fresh set of seen keys.
+  values.push_back(7);
+  EXPECT_EQ(sequence.ToList(), (std::vector<int>{3, 1, 2, 7}));
+  EXPECT_EQ(sequence.ToList(), (std::vector<int>{3, 1, 2, 7}));
+
+  // A temporary source is kept inside the sequence.
+  auto owned = BasicUtils::DistinctBy(std::vector<int>{5, 5, 6}, [](int v) { return v; });
+  EXPECT_EQ(owned.ToList(), (std::vector<int>{5, 6}));
 }
 
 TEST(BasicUtils, CooldownStaysInsideItsRange) {
