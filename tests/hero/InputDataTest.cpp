@@ -6,6 +6,7 @@
 
 #include "engine/input/GamepadElement.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -33,9 +34,12 @@ class TouchHook {
 };
 
 struct SnapCase {
+  const char* name;
   float raw;
   float snapped;
 };
+
+void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.name; }
 
 class InputDataSnapping : public ::testing::TestWithParam<SnapCase> {};
 
@@ -50,9 +54,14 @@ TEST_P(InputDataSnapping, MoveAxesSnapAndAimAxesStayRaw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InputDataSnapping,
-                         ::testing::Values(SnapCase{0.0005f, 0.0f}, SnapCase{-0.0009f, 0.0f}, SnapCase{0.8f, 1.0f},
-                                           SnapCase{-0.76f, -1.0f}, SnapCase{0.5f, 0.5f}, SnapCase{0.75f, 0.75f},
-                                           SnapCase{-0.001f, -0.001f}));
+                         ::testing::Values(SnapCase{"a tiny push is none", 0.0005f, 0.0f},
+                                           SnapCase{"a tiny pull is none", -0.0009f, 0.0f},
+                                           SnapCase{"a push past three quarters is full", 0.8f, 1.0f},
+                                           SnapCase{"a pull past three quarters is full", -0.76f, -1.0f},
+                                           SnapCase{"half is kept", 0.5f, 0.5f},
+                                           SnapCase{"three quarters exactly is kept", 0.75f, 0.75f},
+                                           SnapCase{"a pull of a thousandth is kept", -0.001f, -0.001f}),
+                         testsupport::NameOfCase{});
 
 TEST(InputDataMask, EachChannelIsFilteredByItsOwnBit) {
   struct Case {
