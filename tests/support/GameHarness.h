@@ -33,6 +33,7 @@
 #include "foundation/Util/InputConsts.h"
 #include "tests/support/TestDirectory.h"
 #include "ui/UIManager.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace testsupport {
 
@@ -206,6 +207,13 @@ class GameHarness {
 
  private:
   Options options_;
+  // What the run changes of the process, put back once its engine has gone (they are declared
+  // before it, so they outlive it).
+  ScopedPlatform platform_;
+  ScopedBuildList buildList_;
+  ScopedLocalization locales_;
+  ScopedApplicationQuit quitRequest_;
+  ScopedOverride<decltype(DefinedSkins::SkinsToAnimateUnlock)> skinsToAnimate_{DefinedSkins::SkinsToAnimateUnlock};
   std::filesystem::path rootDir_;
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::Engine> engine_;
