@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/input/GamepadElement.h"
 #include "tests/engine/input/InputTestSupport.h"
 #include "tests/support/CaseNames.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -22,15 +24,14 @@ InputData Snapshot(Vector2 move, Vector2 aim, bool press, bool hold) {
   return data;
 }
 
-// Restores the touch hook whatever a test set.
+// The touch hook answering as told while it lasts, and as it did before afterwards.
 class TouchHook {
  public:
-  explicit TouchHook(bool usingTouch) {
-    InputData::Hooks::Installed().isUsingTouchController = [usingTouch] { return usingTouch; };
-  }
-  ~TouchHook() { InputData::Hooks::Installed().isUsingTouchController = nullptr; }
-  TouchHook(const TouchHook&) = delete;
-  TouchHook& operator=(const TouchHook&) = delete;
+  explicit TouchHook(bool usingTouch)
+      : hook_(InputData::Hooks::Installed().isUsingTouchController, [usingTouch] { return usingTouch; }) {}
+
+ private:
+  testsupport::ScopedOverride<std::function<bool()>> hook_;
 };
 
 struct SnapCase {

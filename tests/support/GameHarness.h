@@ -26,11 +26,15 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
+#include "flow/ControllerRumbler.h"
 #include "flow/DefinedSkins.h"
 #include "flow/Managers/GameManager.h"
+#include "flow/Managers/LevelAudio.h"
+#include "foundation/Model/SettingsAppHooks.h"
 #include "foundation/Util/ConsoleLocaleSelector.h"
 #include "foundation/Util/CustomPlayerPrefLocaleSelector.h"
 #include "foundation/Util/InputConsts.h"
+#include "hero/InputData.h"
 #include "tests/support/TestDirectory.h"
 #include "ui/UIManager.h"
 #include "tests/support/ScopedGlobals.h"
@@ -213,6 +217,12 @@ class GameHarness {
   ScopedBuildList buildList_;
   ScopedLocalization locales_;
   ScopedApplicationQuit quitRequest_;
+  ScopedCursor cursor_;
+  // The hooks the game's facilities install as they come up.
+  ScopedOverride<SettingsAppHooks> appHooks_{SettingsAppHooks::Installed()};
+  ScopedOverride<LevelAudio::Hooks> levelAudioHooks_{LevelAudio::Hooks::Installed()};
+  ScopedOverride<ControllerRumbler::Hooks> rumblerHooks_{ControllerRumbler::Hooks::Installed()};
+  ScopedOverride<InputData::Hooks> inputDataHooks_{InputData::Hooks::Installed()};
   ScopedOverride<decltype(DefinedSkins::SkinsToAnimateUnlock)> skinsToAnimate_{DefinedSkins::SkinsToAnimateUnlock};
   std::filesystem::path rootDir_;
   std::filesystem::path dataDir_;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/BuildSettings.h"
+#include "engine/core/Cursor.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogLevel.h"
 #include "engine/core/Screen.h"
@@ -154,6 +155,23 @@ class ScopedApplicationQuit {
 
  private:
   bool saved_;
+};
+
+// engine::Cursor's visibility and confinement (the game manager sets them as play starts and
+// stops).
+class ScopedCursor {
+ public:
+  ScopedCursor() : visible_(engine::Cursor::visible()), confined_(engine::Cursor::confined()) {}
+  ~ScopedCursor() {
+    engine::Cursor::SetVisible(visible_);
+    engine::Cursor::SetConfined(confined_);
+  }
+  ScopedCursor(const ScopedCursor&) = delete;
+  ScopedCursor& operator=(const ScopedCursor&) = delete;
+
+ private:
+  bool visible_;
+  bool confined_;
 };
 
 // The log's minimum level.

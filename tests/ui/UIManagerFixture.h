@@ -43,8 +43,6 @@ class UIManagerFixture : public ::testing::Test {
 
   void TearDown() override {
     engine_.reset();
-    SettingsAppHooks::Installed() = SettingsAppHooks();
-    LevelAudio::Hooks::Installed() = LevelAudio::Hooks();
   }
 
   UIManager& Boot(engine::Application::Platform platform) {
@@ -64,6 +62,9 @@ class UIManagerFixture : public ::testing::Test {
 
   // Put back as they were once the engine has gone; a test boots on either platform.
   testsupport::ScopedPlatform platform_;
+  testsupport::ScopedCursor cursor_;
+  testsupport::ScopedOverride<SettingsAppHooks> appHooks_{SettingsAppHooks::Installed()};
+  testsupport::ScopedOverride<LevelAudio::Hooks> levelAudioHooks_{LevelAudio::Hooks::Installed()};
   testsupport::ScopedScreenSize screen_{1920, 1080};
   std::unique_ptr<engine::Engine> engine_;
   engine::UISystem* ui_ = nullptr;
