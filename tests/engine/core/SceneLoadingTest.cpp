@@ -107,7 +107,7 @@ struct BadInput {
   const char* name;
   const char* document;
   const char* expected;
-  bool survivorBuilt;  // whether the sound object still stands
+  bool survivorBuilt;  // whether the well-formed object still stands
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
