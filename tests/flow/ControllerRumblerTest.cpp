@@ -10,6 +10,7 @@
 #include "engine/core/LogCapture.h"
 #include "foundation/Model/SettingsData.h"
 #include "foundation/Util/Constants.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -55,13 +56,14 @@ class ControllerRumblerTest : public ::testing::Test {
       return pending[address].GetTask();
     };
   }
-  ~ControllerRumblerTest() override { ControllerRumbler::Hooks::Installed() = {}; }
 
   void Complete(const std::string& address, std::optional<RumbleData> data) {
     pending[address].SetResult(ControllerRumbler::LoadResult{std::move(data), address});
     e.Frame(1.0 / 60);
   }
 
+  // The hooks the constructor installs, put back as they were once the engine has gone.
+  testsupport::ScopedOverride<ControllerRumbler::Hooks> installedHooks_{ControllerRumbler::Hooks::Installed()};
   engine::Engine e;
   SettingsData settings;
   bool haveSettings = true;

@@ -13,6 +13,7 @@
 #include "flow/Skin.h"
 #include "foundation/Model/GameDataExtensionMethods.h"
 #include "tests/support/ScopedTestDirectory.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ class DefinedSkinsTest : public ::testing::Test {
  protected:
   DefinedSkinsTest() {
     engine::Paths::SetPersistentDataPath((dir.path() / "files").string());  // its documents stay inside dir
-    DefinedSkins::SkinsToAnimateUnlock.clear();
     engine::GameObject* object = engine::World::CreateGameObject("GameManager");
     skins = object->AddComponent<DefinedSkins>();
     for (int id = 0; id < DefinedSkins::k_Count; ++id) {
@@ -34,9 +34,6 @@ class DefinedSkinsTest : public ::testing::Test {
     skins->DefaultSkin = skins->SkinList.front();
     manager = object->AddComponent<GameManager>();
     manager->SaveManager.NewGame(0);
-  }
-  ~DefinedSkinsTest() override {
-    DefinedSkins::SkinsToAnimateUnlock.clear();
   }
 
   GameSaveData& save() { return *manager->GameData(); }
@@ -60,6 +57,8 @@ class DefinedSkinsTest : public ::testing::Test {
     return save().UNLOCKED_SKINS ? save().UNLOCKED_SKINS->Values() : std::vector<int>{};
   }
 
+  // Empty for the test, as it was afterwards.
+  testsupport::ScopedOverride<std::vector<ID>> skinsToAnimate_{DefinedSkins::SkinsToAnimateUnlock, {}};
   testsupport::ScopedTestDirectory dir{"velmora-skins"};
   engine::Engine e;
   DefinedSkins* skins = nullptr;

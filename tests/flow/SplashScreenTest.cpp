@@ -10,6 +10,7 @@
 #include "flow/InputManager.h"
 #include "flow/SplashScreen.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -92,19 +93,18 @@ class SplashWithoutManagers : public ::testing::Test {
     std::ofstream(content_ / "scenes/build.json") << R"({"scenes": ["scenes/00.00 Splash.json"]})";
     std::ofstream(content_ / "scenes/00.00 Splash.json")
         << R"({"objects": [{"name": "Splash", "components": [{"type": "SplashScreen", "waitOnScreen": 0.1}]}]})";
-    realContent_ = engine::Paths::ContentPath();
-    engine::Paths::SetContentPath(content_.string());
+    contentDirectory_.emplace(content_.string());
     engine::BuildSettings::LoadFromFile(engine::Paths::ContentFile("scenes/build.json"));
   }
   void TearDown() override {
-    engine::Paths::SetContentPath(realContent_);
-    engine::BuildSettings::LoadFromFile(engine::Paths::ContentFile("scenes/build.json"));
+    contentDirectory_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(content_, ignored);
   }
 
+  testsupport::ScopedBuildList buildList_;
+  std::optional<testsupport::ScopedContentDirectory> contentDirectory_;
   std::filesystem::path content_;
-  std::string realContent_;
 };
 
 TEST_F(SplashWithoutManagers, StopsAtTheMissingTemplateAndStays) {

@@ -12,6 +12,7 @@
 #include "engine/core/LogCapture.h"
 #include "foundation/Model/SettingsAppHooks.h"
 #include "tests/foundation/FileSystem/DocumentStoreFixture.h"
+#include "tests/support/ScopedGlobals.h"
 
 using engine::FakeGameServices;
 using engine::LogCapture;
@@ -32,11 +33,11 @@ class SaveManagerTest : public DocumentStoreFixture {
     manager.OnSaveLoaded.Subscribe([this] { ++loadedEvents; });
     manager.hooks.showSaveIndicator = [this](float seconds) { indicators.push_back(seconds); };
   }
-  void TearDown() override {
-    SettingsAppHooks::Installed() = SettingsAppHooks();
-    engine::BuildSettings::SetScenes({});
-    DocumentStoreFixture::TearDown();
-  }
+  void TearDown() override { DocumentStoreFixture::TearDown(); }
+
+  // Put back when the test is over (the manager is gone by then: it is declared after them).
+  testsupport::ScopedBuildList buildList_;
+  testsupport::ScopedOverride<SettingsAppHooks> appHooks_{SettingsAppHooks::Installed(), SettingsAppHooks()};
 
   std::optional<GameSaveData> SlotGame(int slot) { return Await(manager.HasGameData(slot)); }
 

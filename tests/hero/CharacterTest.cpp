@@ -7,6 +7,7 @@
 #include "hero/Attacks/AttackData.h"
 #include "hero/Attributes/IWhipHook.h"
 #include "tests/hero/CharacterTestScene.h"
+#include "tests/support/CaseNames.h"
 
 using character_test::CharacterScene;
 using character_test::k_Dt;
@@ -34,6 +35,8 @@ struct HitCase {
   bool hurtAnimation;
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+
 class CharacterHit : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(CharacterHit, DamageAnimationAndKnockBack) {
@@ -56,10 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"only the axes the attack names", Attack(3, {5, 0}), {2, 0}, 1, true, 17, {5, 1}, true},
         HitCase{"multiplier scales", Attack(0, {5, 3}), {2, 0}, 2, true, 20, {10, 6}, true},
         HitCase{"multiplier 0 turns knock-back off", Attack(3, {5, 3}), {2, 0}, 0, true, 17, {1, 1}, true},
-        HitCase{"electric: damage only", Attack(3, {5, 3}, AttackData::AttackType::ELECTRIC), {-2, 0}, 1, true, 17,
+        HitCase{"electric hits only damage", Attack(3, {5, 3}, AttackData::AttackType::ELECTRIC), {-2, 0}, 1, true, 17,
                 {1, 1}, false},
         HitCase{"a disabled receiver blocks everything", Attack(3, {5, 3}), {-2, 0}, 1, false, 20, {1, 1}, false},
-        HitCase{"a killing hit still throws back", Attack(40, {5, 3}), {-2, 0}, 1, true, 0, {-5, 3}, true}));
+        HitCase{"a killing hit still throws back", Attack(40, {5, 3}), {-2, 0}, 1, true, 0, {-5, 3}, true}),
+    testsupport::NameOfCase{});
 
 TEST(CharacterTest, InvincibleOrDeadCharactersTakeNoHit) {
   CharacterScene s({0.0f, 50.0f});
@@ -142,6 +146,8 @@ struct AirCase {
   float perStep;  // the change of speed per step while it is above 6 (or braking)
 };
 
+void PrintTo(const AirCase& c, std::ostream* os) { *os << c.name; }
+
 class CharacterAir : public ::testing::TestWithParam<AirCase> {};
 
 TEST_P(CharacterAir, AirControlKeepsALaunchAndBrakes) {
@@ -160,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CharacterAir,
                                            AirCase{"fast launch without input decays", 12, 0, -18},
                                            AirCase{"input against it brakes hard", 12, -1, -98},
                                            AirCase{"from rest accelerates", 0, 1, 80},
-                                           AirCase{"half input tops out at half speed", 2.9f, 0.5f, 0.1f / k_Dt}));
+                                           AirCase{"half input tops out at half speed", 2.9f, 0.5f, 0.1f / k_Dt}),
+                         testsupport::NameOfCase{});
 
 TEST(CharacterTest, FastAirSpeedDecaysToTheLimitAndStays) {
   CharacterScene s({0.0f, 500.0f});
@@ -179,6 +186,8 @@ struct TiltCase {
   float expected;
 };
 
+void PrintTo(const TiltCase& c, std::ostream* os) { *os << c.name; }
+
 class CharacterTilt : public ::testing::TestWithParam<TiltCase> {};
 
 TEST_P(CharacterTilt, SkeletonLeansWithTheGroundUpToTheLimit) {
@@ -196,7 +205,8 @@ TEST_P(CharacterTilt, SkeletonLeansWithTheGroundUpToTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CharacterTilt,
-                         ::testing::Values(TiltCase{"30 degrees", 30.0f, 30.0f}, TiltCase{"60 stops at 45", 60.0f, 45.0f}));
+                         ::testing::Values(TiltCase{"30 degrees leans 30", 30.0f, 30.0f}, TiltCase{"60 degrees stops at 45", 60.0f, 45.0f}),
+                         testsupport::NameOfCase{});
 
 TEST(CharacterTest, WithoutGravityTheSkeletonTurnsFullyToTheTarget) {
   CharacterScene s({0.0f, 50.0f});

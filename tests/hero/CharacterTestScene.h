@@ -31,6 +31,7 @@
 #include "hero/States/Ground/Stunned.h"
 #include "hero/States/StateMachine.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace character_test {
 
@@ -68,6 +69,7 @@ inline std::shared_ptr<const engine::SkeletonData> Figure() {
 // The hero's object as its template builds it: capsule, actor, health, hit receiver, the
 // movement states, the machine and the character, with the skeleton on a child.
 struct CharacterScene {
+  testsupport::ScopedGravity gravity;  // set below; the old one back once the scene has gone
   physics_test::PhysicsScene scene;
   engine::CharacterSimulation* sim = nullptr;
   engine::GameObject* object = nullptr;
@@ -125,7 +127,6 @@ struct CharacterScene {
     capsule->Refresh();
     scene.engine.Frame(k_Dt);  // the scene starts: the machine registers its states
   }
-  ~CharacterScene() { engine::Physics2D::SetGravity({0.0f, -9.81f}); }
 
   void Step(int steps = 1) {
     for (int i = 0; i < steps; ++i) {

@@ -21,6 +21,7 @@
 #include "hero/IDetectGround.h"
 #include "hero/States/AState.h"
 #include "hero/States/StateMachine.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace hero_test {
 
@@ -48,6 +49,7 @@ class TouchCounter : public engine::Component, public IDetectGround {
 // The real hero template in a headless engine with the project's layers and a fixed frame of
 // one physics step.
 struct HeroScene {
+  testsupport::ScopedGravity gravity;  // set below; the old one back once the engine has gone
   engine::Engine engine;
   engine::CharacterSimulation* sim = nullptr;
   engine::GameObject* object = nullptr;
@@ -67,7 +69,6 @@ struct HeroScene {
     Frames(1);
   }
   ~HeroScene() {
-    engine::Physics2D::SetGravity({0.0f, -9.81f});
     engine::PhysicsLayers::Reset();
   }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/input/GamepadElement.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -21,21 +24,23 @@ InputData Snapshot(Vector2 move, Vector2 aim, bool press, bool hold) {
   return data;
 }
 
-// Restores the touch hook whatever a test set.
+// The touch hook answering as told while it lasts, and as it did before afterwards.
 class TouchHook {
  public:
-  explicit TouchHook(bool usingTouch) {
-    InputData::Hooks::Installed().isUsingTouchController = [usingTouch] { return usingTouch; };
-  }
-  ~TouchHook() { InputData::Hooks::Installed().isUsingTouchController = nullptr; }
-  TouchHook(const TouchHook&) = delete;
-  TouchHook& operator=(const TouchHook&) = delete;
+  explicit TouchHook(bool usingTouch)
+      : hook_(InputData::Hooks::Installed().isUsingTouchController, [usingTouch] { return usingTouch; }) {}
+
+ private:
+  testsupport::ScopedOverride<std::function<bool()>> hook_;
 };
 
 struct SnapCase {
+  const char* name;
   float raw;
   float snapped;
 };
+
+void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.name; }
 
 class InputDataSnapping : public ::testing::TestWithParam<SnapCase> {};
 
@@ -50,9 +55,14 @@ TEST_P(InputDataSnapping, MoveAxesSnapAndAimAxesStayRaw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InputDataSnapping,
-                         ::testing::Values(SnapCase{0.0005f, 0.0f}, SnapCase{-0.0009f, 0.0f}, SnapCase{0.8f, 1.0f},
-                                           SnapCase{-0.76f, -1.0f}, SnapCase{0.5f, 0.5f}, SnapCase{0.75f, 0.75f},
-                                           SnapCase{-0.001f, -0.001f}));
+                         ::testing::Values(SnapCase{"a tiny push is none", 0.0005f, 0.0f},
+                                           SnapCase{"a tiny pull is none", -0.0009f, 0.0f},
+                                           SnapCase{"a push past three quarters is full", 0.8f, 1.0f},
+                                           SnapCase{"a pull past three quarters is full", -0.76f, -1.0f},
+                                           SnapCase{"half is kept", 0.5f, 0.5f},
+                                           SnapCase{"three quarters exactly is kept", 0.75f, 0.75f},
+                                           SnapCase{"a pull of a thousandth is kept", -0.001f, -0.001f}),
+                         testsupport::NameOfCase{});
 
 TEST(InputDataMask, EachChannelIsFilteredByItsOwnBit) {
   struct Case {

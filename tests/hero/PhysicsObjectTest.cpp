@@ -11,6 +11,8 @@
 #include "hero/Attributes/IWeightless.h"
 #include "hero/PhysicsObject.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/CaseNames.h"
+#include "tests/support/ScopedGlobals.h"
 
 using engine::Vector2;
 
@@ -31,6 +33,7 @@ class WeightlessBody : public PhysicsObject, public IWeightless {};
 
 template <class Body = ProbeBody>
 struct BodyScene {
+  testsupport::ScopedGravity gravity;  // set below; the old one back once the scene has gone
   physics_test::PhysicsScene scene;
   engine::CharacterSimulation* sim = nullptr;
   engine::CharacterActor* actor = nullptr;
@@ -46,7 +49,6 @@ struct BodyScene {
     actor = hero->AddComponent<engine::CharacterActor>();
     body = hero->AddComponent<Body>();
   }
-  ~BodyScene() { engine::Physics2D::SetGravity({0.0f, -9.81f}); }
   void Step(int steps = 1) {
     for (int i = 0; i < steps; ++i) {
       sim->Step(k_Dt);
@@ -97,6 +99,8 @@ struct FlagCase {
   bool head, left, right, crushed;
 };
 
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+
 class PhysicsObjectFlags : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(PhysicsObjectFlags, ContactsOfTheLastMoveSetTheFlags) {
@@ -135,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"head contact in the air", [](BodyScene<>& s) { Ceiling(s, 0, false); }, true, false, false, false},
         FlagCase{"head contact while grounded", [](BodyScene<>& s) { Ceiling(s, 0, true); }, true, false, false, true},
         FlagCase{"one-way layer pressing on the top", [](BodyScene<>& s) { Ceiling(s, 15, false); }, false, false, false,
-                 false}));
+                 false}),
+    testsupport::NameOfCase{});
 
 TEST(PhysicsObjectTest, LandingOnStableGroundZeroesTheVerticalSpeedInThatStepOnly) {
   BodyScene<> s({0.0f, 0.7f});

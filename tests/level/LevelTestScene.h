@@ -25,6 +25,7 @@
 #include "hero/Attributes/Health.h"
 #include "hero/Hero.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace level_test {
 
@@ -48,6 +49,7 @@ inline constexpr const char* k_LevelBank = R"({
 // (body, actor, health) stepped by its character simulation, and templates placed as a scene
 // would place them.
 struct LevelScene {
+  testsupport::ScopedGravity gravity;  // set below; the old one back once the scene has gone
   physics_test::PhysicsScene scene;
   engine::AudioSystem& audio;
   engine::NullAudioBackend& calls;
@@ -82,7 +84,6 @@ struct LevelScene {
     Frames(1);
   }
   ~LevelScene() {
-    engine::Physics2D::SetGravity({0.0f, -9.81f});
     engine::Template::ClearCache();
   }
 

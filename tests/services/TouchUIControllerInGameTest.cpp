@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/BuildSettings.h"
@@ -12,6 +14,7 @@
 #include "services/TouchUIController.h"
 #include "tests/support/GameHarness.h"
 #include "ui/UIManager.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -53,9 +56,9 @@ class TouchControlsInLevel : public ::testing::Test {
  protected:
   void SetUp() override {
     // The snapshot asks the UI manager whether the touch controls are in use.
-    InputData::Hooks::Installed().isUsingTouchController = [] {
+    touchHook_.emplace(InputData::Hooks::Installed().isUsingTouchController, [] {
       return UIManager::instance && UIManager::instance->IsUsingTouchController();
-    };
+    });
     testsupport::GameHarness::Options options;
     options.mouseAsTouch = true;
     game_ = std::make_unique<testsupport::GameHarness>(options);
@@ -71,10 +74,11 @@ class TouchControlsInLevel : public ::testing::Test {
   }
   void TearDown() override {
     game_.reset();
-    InputData::Hooks::Installed().isUsingTouchController = nullptr;
+    touchHook_.reset();
   }
   void Send(const SDL_Event& e) { game_->input().HandleSdlEvent(e); }
 
+  std::optional<testsupport::ScopedOverride<std::function<bool()>>> touchHook_;
   std::unique_ptr<testsupport::GameHarness> game_;
   Hero* hero_ = nullptr;
   Velmora::TouchUIController* touch_ = nullptr;

@@ -18,6 +18,7 @@
 #include "engine/ui/UISystem.h"
 #include "foundation/Util/InputConsts.h"
 #include "services/TouchUIController.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 using A = InputConsts::Action;
@@ -29,7 +30,6 @@ using Velmora::TouchUIController;
 class TouchLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Screen::SetSize(1920, 1080);
     engine_ = std::make_unique<engine::Engine>();
     engine::UISystem::Install(*engine_);
     engine::InputSystem::Options options;
@@ -48,10 +48,7 @@ class TouchLayoutTest : public ::testing::Test {
     ASSERT_TRUE(touch_->leftJoystick && touch_->rightJoystick && touch_->menuButton);
     Frame();
   }
-  void TearDown() override {
-    engine_.reset();
-    engine::Screen::SetSize(1920, 1080);
-  }
+  void TearDown() override { engine_.reset(); }
 
   void Frame() { engine_->Frame(0.005); }
   engine::TouchController& Fingers() { return input_->touchController(); }
@@ -62,6 +59,8 @@ class TouchLayoutTest : public ::testing::Test {
     return stick.base && stick.base->gameObject().GetComponent<engine::Graphic>()->enabled();
   }
 
+  // A 1920 x 1080 screen for the test, whatever a test changes it to; the old one afterwards.
+  testsupport::ScopedScreenSize screen_{1920, 1080};
   std::unique_ptr<engine::Engine> engine_;
   engine::InputSystem* input_ = nullptr;
   engine::InputPlayer* player_ = nullptr;

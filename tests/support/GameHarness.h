@@ -26,13 +26,18 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
+#include "flow/ControllerRumbler.h"
 #include "flow/DefinedSkins.h"
 #include "flow/Managers/GameManager.h"
+#include "flow/Managers/LevelAudio.h"
+#include "foundation/Model/SettingsAppHooks.h"
 #include "foundation/Util/ConsoleLocaleSelector.h"
 #include "foundation/Util/CustomPlayerPrefLocaleSelector.h"
 #include "foundation/Util/InputConsts.h"
+#include "hero/InputData.h"
 #include "tests/support/TestDirectory.h"
 #include "ui/UIManager.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace testsupport {
 
@@ -205,6 +210,19 @@ class GameHarness {
 
  private:
   Options options_;
+  // What the run changes of the process, put back once its engine has gone (they are declared
+  // before it, so they outlive it).
+  ScopedPlatform platform_;
+  ScopedBuildList buildList_;
+  ScopedLocalization locales_;
+  ScopedApplicationQuit quitRequest_;
+  ScopedCursor cursor_;
+  // The hooks the game's facilities install as they come up.
+  ScopedOverride<SettingsAppHooks> appHooks_{SettingsAppHooks::Installed()};
+  ScopedOverride<LevelAudio::Hooks> levelAudioHooks_{LevelAudio::Hooks::Installed()};
+  ScopedOverride<ControllerRumbler::Hooks> rumblerHooks_{ControllerRumbler::Hooks::Installed()};
+  ScopedOverride<InputData::Hooks> inputDataHooks_{InputData::Hooks::Installed()};
+  ScopedOverride<decltype(DefinedSkins::SkinsToAnimateUnlock)> skinsToAnimate_{DefinedSkins::SkinsToAnimateUnlock};
   std::filesystem::path rootDir_;
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::Engine> engine_;

@@ -19,6 +19,7 @@
 #include "flow/Managers/LevelAudio.h"
 #include "foundation/Model/SettingsAppHooks.h"
 #include "ui/UIManager.h"
+#include "tests/support/ScopedGlobals.h"
 
 // An engine with the UI and input systems, a bare game manager, and the UI manager made from its
 // shipped template on the platform a test asks for.
@@ -27,8 +28,6 @@ class UIManagerFixture : public ::testing::Test {
   static constexpr const char* k_ManagerTemplate = "templates/Managers/UIManager.json";
 
   void SetUp() override {
-    previousPlatform_ = engine::Application::platform();
-    engine::Screen::SetSize(1920, 1080);
     engine_ = std::make_unique<engine::Engine>();
     ui_ = &engine::UISystem::Install(*engine_);
     engine::InputSystem::Options options;
@@ -44,9 +43,6 @@ class UIManagerFixture : public ::testing::Test {
 
   void TearDown() override {
     engine_.reset();
-    engine::Application::SetPlatform(previousPlatform_);
-    SettingsAppHooks::Installed() = SettingsAppHooks();
-    LevelAudio::Hooks::Installed() = LevelAudio::Hooks();
   }
 
   UIManager& Boot(engine::Application::Platform platform) {
@@ -64,11 +60,16 @@ class UIManagerFixture : public ::testing::Test {
     for (int i = 0; i < frames; ++i) engine_->Frame(1.0 / 60.0);
   }
 
+  // Put back as they were once the engine has gone; a test boots on either platform.
+  testsupport::ScopedPlatform platform_;
+  testsupport::ScopedCursor cursor_;
+  testsupport::ScopedOverride<SettingsAppHooks> appHooks_{SettingsAppHooks::Installed()};
+  testsupport::ScopedOverride<LevelAudio::Hooks> levelAudioHooks_{LevelAudio::Hooks::Installed()};
+  testsupport::ScopedScreenSize screen_{1920, 1080};
   std::unique_ptr<engine::Engine> engine_;
   engine::UISystem* ui_ = nullptr;
   engine::InputSystem* input_ = nullptr;
   GameManager* game_ = nullptr;
   UIManager* manager_ = nullptr;
   int settingsSaves_ = 0;
-  engine::Application::Platform previousPlatform_ = engine::Application::Platform::Mobile;
 };

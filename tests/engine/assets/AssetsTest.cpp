@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <optional>
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/AssetKey.h"
@@ -20,6 +21,7 @@
 #include "engine/files/Files.h"
 #include "engine/files/Paths.h"
 #include "support/TestDirectory.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace assetstest {
 
@@ -71,10 +73,8 @@ constexpr const char* k_Catalogue = R"({"assets": [
 class AssetsByAddress : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousContent_ = engine::Paths::ContentPath();
     dir_ = testsupport::MakeTestDirectory("velmora-assets");
-    engine::Paths::SetContentPath(dir_.string());
-    engine::Template::ClearCache();
+    content_.emplace(dir_.string());
     engine::AssetLoaderRegistry::Register<TestSprite>("TestSheet", [](const engine::AssetRequest& r) {
       if (r.subName == "missing") return std::shared_ptr<TestSprite>();
       return std::make_shared<TestSprite>(TestSprite{r.entry.address, r.subName});
@@ -90,8 +90,7 @@ class AssetsByAddress : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     engine::AssetLoaderRegistry::Unregister("TestSheet");
-    engine::Template::ClearCache();
-    engine::Paths::SetContentPath(previousContent_);
+    content_.reset();
     std::filesystem::remove_all(dir_);
   }
   void Write(const std::string& relative, const std::string& text) {
@@ -111,7 +110,7 @@ class AssetsByAddress : public ::testing::Test {
   }
 
   std::unique_ptr<engine::Engine> engine_;
-  std::string previousContent_;
+  std::optional<testsupport::ScopedContentDirectory> content_;
   std::filesystem::path dir_;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "tests/support/ScopedGlobals.h"
 
 using namespace engine;
 
@@ -37,8 +38,8 @@ constexpr const char* k_Scene = R"({"objects": [
 ]})";
 
 TEST(CameraRigSceneTest, AuthoredFieldsLoadIntoTheRigAndItsExtensions) {
+  const testsupport::ScopedScreenSize screen(1920, 1080);
   Engine engine;
-  Screen::SetSize(1920, 1080);
   LogCapture log;
   auto roots = SceneLoader::BuildScene(engine.objects(), nlohmann::json::parse(k_Scene), "rig-scene");
   ASSERT_EQ(roots.size(), 2u);

@@ -25,6 +25,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Easing.h"
+#include "tests/support/ScopedGlobals.h"
 
 using namespace engine;
 
@@ -34,7 +35,6 @@ namespace {
 class CameraRigTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Screen::SetSize(1920, 1080);
     rigObject = World::CreateGameObject("Rig");
     camera = rigObject->AddComponent<Camera>();
     camera->orthographicSize = 5.0f;
@@ -52,6 +52,7 @@ class CameraRigTest : public ::testing::Test {
   }
   Vector2 CameraAt() const { return rigObject->transform().position().xy(); }
 
+  testsupport::ScopedScreenSize screen{1920, 1080};
   Engine engine;
   GameObject* rigObject = nullptr;
   Camera* camera = nullptr;

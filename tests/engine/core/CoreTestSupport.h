@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/files/Files.h"
 #include "engine/files/Paths.h"
 #include "support/TestDirectory.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace coretest {
 
@@ -26,17 +28,13 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Trace().clear();
-    previousContent_ = engine::Paths::ContentPath();
     dir_ = testsupport::MakeTestDirectory("velmora-core");
-    engine::Paths::SetContentPath(dir_.string());
-    engine::Template::ClearCache();
+    content_.emplace(dir_.string());
     engine_ = std::make_unique<engine::Engine>();
   }
   void TearDown() override {
     engine_.reset();
-    engine::Template::ClearCache();
-    engine::BuildSettings::SetScenes({});
-    engine::Paths::SetContentPath(previousContent_);
+    content_.reset();
     std::filesystem::remove_all(dir_);
   }
 
@@ -66,9 +64,10 @@ class EngineTest : public ::testing::Test {
   engine::Engine& engine() { return *engine_; }
 
  private:
+  testsupport::ScopedBuildList buildList_;  // a test writes its own scenes
+  std::optional<testsupport::ScopedContentDirectory> content_;
   std::unique_ptr<engine::Engine> engine_;
   std::filesystem::path dir_;
-  std::string previousContent_;
 };
 
 }  // namespace coretest

@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "tests/support/CaseNames.h"
 
 using ::testing::ElementsAre;
 
@@ -60,10 +61,13 @@ TEST_F(Routines, StartingRunsToTheFirstWaitAtOnce) {
 
 // Frames of 0.1 s: a 1 s scaled wait ends after 10 frames at scale 1, 20 at 0.5, never at 0.
 struct ScaleCase {
+  const char* name;
   float scale;
   int frames;
   bool done;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 class ScaledWaits : public EngineTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(ScaledWaits, StretchWithTheTimeScale) {
@@ -77,8 +81,11 @@ TEST_P(ScaledWaits, StretchWithTheTimeScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledWaits,
-                         ::testing::Values(ScaleCase{1.0f, 10, true}, ScaleCase{0.5f, 20, true}, ScaleCase{2.0f, 5, true},
-                                           ScaleCase{0.0f, 50, false}));
+                         ::testing::Values(ScaleCase{"at scale 1 it ends after 10 frames", 1.0f, 10, true},
+                                           ScaleCase{"at half scale it ends after 20 frames", 0.5f, 20, true},
+                                           ScaleCase{"at double scale it ends after 5 frames", 2.0f, 5, true},
+                                           ScaleCase{"at scale 0 it never ends", 0.0f, 50, false}),
+                         testsupport::NameOfCase{});
 
 TEST_F(Routines, RealTimeWaitsIgnoreTheTimeScale) {
   Host* h = makeHost();

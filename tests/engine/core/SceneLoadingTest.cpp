@@ -7,6 +7,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "tests/support/CaseNames.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -106,7 +107,10 @@ struct BadInput {
   const char* name;
   const char* document;
   const char* expected;
+  bool survivorBuilt;  // whether the well-formed object still stands
 };
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 class SceneLoaderErrors : public EngineTest, public ::testing::WithParamInterface<BadInput> {};
 
@@ -118,28 +122,28 @@ TEST_P(SceneLoaderErrors, LogsFileAndPlaceAndKeepsGoing) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error, GetParam().expected), 1) << GetParam().name;
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "scenes/bad.json"));
   // Whatever was sound still stands.
-  EXPECT_EQ(engine::GameObject::Find("Survivor") != nullptr, std::string(GetParam().name) != "malformed");
+  EXPECT_EQ(engine::GameObject::Find("Survivor") != nullptr, GetParam().survivorBuilt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLoaderErrors,
     ::testing::Values(
-        BadInput{"malformed", R"({"objects": [{"name": "Survivor",)", "not valid JSON"},
-        BadInput{"unknownType",
+        BadInput{"malformed JSON builds nothing", R"({"objects": [{"name": "Survivor",)", "not valid JSON", false},
+        BadInput{"an unknown component type",
                  R"({"objects": [{"name": "Survivor", "components": [{"type": "NoSuchThing"}]}]})",
-                 "/objects/0/components/0: unknown component type 'NoSuchThing'"},
-        BadInput{"wrongFieldType",
+                 "/objects/0/components/0: unknown component type 'NoSuchThing'", true},
+        BadInput{"a field of the wrong type",
                  R"({"objects": [{"name": "Survivor", "components": [{"type": "Probe", "count": "three"}]}]})",
-                 "/objects/0/components/0/count: expected an integer, found string"},
-        BadInput{"badVector",
+                 "/objects/0/components/0/count: expected an integer, found string", true},
+        BadInput{"a vector with a string in it",
                  R"({"objects": [{"name": "Survivor", "position": [1, "x"]}]})",
-                 "/objects/0/position: expected a vector of numbers"},
-        BadInput{"danglingReference",
+                 "/objects/0/position: expected a vector of numbers", true},
+        BadInput{"a reference to no object",
                  R"({"objects": [{"name": "Survivor", "components": [{"type": "Probe", "target": "nobody"}]}]})",
-                 "no object with id 'nobody'"},
-        BadInput{"notAnObject", R"({"objects": [42, {"name": "Survivor"}]})", "/objects/0: an object must be a JSON object"},
-        BadInput{"layerOutOfRange", R"({"objects": [{"name": "Survivor", "layer": 40}]})", "layer 40 is outside 0..31"}),
-    [](const auto& param) { return std::string(param.param.name); });
+                 "no object with id 'nobody'", true},
+        BadInput{"an object that is a number", R"({"objects": [42, {"name": "Survivor"}]})", "/objects/0: an object must be a JSON object", true},
+        BadInput{"a layer out of range", R"({"objects": [{"name": "Survivor", "layer": 40}]})", "layer 40 is outside 0..31", true}),
+    testsupport::NameOfCase{});
 
 TEST_F(SceneLoading, WrongFieldKeepsItsDefault) {
   engine::LogCapture log;

@@ -7,6 +7,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/Task.h"
 #include "engine/core/TaskScheduler.h"
+#include "tests/support/ScopedGlobals.h"
 
 using ::testing::ElementsAre;
 
@@ -42,7 +43,7 @@ TEST_F(Tasks, BackgroundWorkResumesOnTheMainThread) {
 
 // Recorded and replayed runs need their loads to land on the same step every time.
 TEST_F(Tasks, InlineBackgroundWorkRunsOnTheCallingThreadAndCompletesAtTheNextFrame) {
-  engine::TaskScheduler::Get().SetInlineBackgroundWork(true);
+  const testsupport::ScopedInlineBackgroundWork inlineWork(engine::TaskScheduler::Get(), true);
   std::thread::id workedOn;
   auto task = engine::TaskScheduler::Get().RunInBackground([&workedOn] {
     workedOn = std::this_thread::get_id();
@@ -53,7 +54,6 @@ TEST_F(Tasks, InlineBackgroundWorkRunsOnTheCallingThreadAndCompletesAtTheNextFra
   engine().Frame(1.0 / 60.0);
   ASSERT_TRUE(task.IsDone());
   EXPECT_EQ(task.Get(), 7);
-  engine::TaskScheduler::Get().SetInlineBackgroundWork(false);
 }
 
 engine::Task<void> failLater() {

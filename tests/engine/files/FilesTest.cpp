@@ -10,6 +10,7 @@
 
 #include "engine/core/LogCapture.h"
 #include "engine/files/Paths.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace engine {
 namespace {
@@ -161,12 +162,11 @@ TEST_F(FilesTest, PathsOverridesAndDirectoryCreation) {
   EXPECT_EQ(Paths::PersistentDataPath(), data + "/");
   EXPECT_TRUE(fs::is_directory(data));
 
-  const std::string original = Paths::ContentPath();
-  EXPECT_TRUE(fs::is_directory(original)) << original;
+  const testsupport::ScopedContentDirectory content;
+  EXPECT_TRUE(fs::is_directory(content.previous())) << content.previous();
   Paths::SetContentPath(Path("content"));
   EXPECT_EQ(Paths::ContentFile("scenes/build.json"), Path("content/scenes/build.json"));
   EXPECT_EQ(Paths::StreamingAssetsPath(), Path("content/streaming"));
-  Paths::SetContentPath(original);
 }
 
 }  // namespace

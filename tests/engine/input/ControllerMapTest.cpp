@@ -7,6 +7,7 @@
 #include "engine/input/GamepadElement.h"
 #include "engine/input/Guid.h"
 #include "engine/input/InputBehavior.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 using engine::AxisRange;
@@ -117,6 +118,8 @@ struct ConflictCase {
   bool conflicts;
 };
 
+void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
+
 class ControllerMapConflicts : public ::testing::TestWithParam<ConflictCase> {};
 
 TEST_P(ControllerMapConflicts, SameElementOverlappingRangeConflicts) {
@@ -128,11 +131,12 @@ TEST_P(ControllerMapConflicts, SameElementOverlappingRangeConflicts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ControllerMapConflicts,
-    ::testing::Values(ConflictCase{"same button, other action", Button(2, 6), Button(3, 6), true},
-                      ConflictCase{"other button", Button(2, 6), Button(3, 7), false},
-                      ConflictCase{"full axis against a half", Axis(0, 0, AxisRange::Full), Axis(9, 0, AxisRange::Positive), true},
-                      ConflictCase{"opposite halves", Axis(0, 0, AxisRange::Positive), Axis(9, 0, AxisRange::Negative), false},
-                      ConflictCase{"same half", Axis(0, 0, AxisRange::Negative), Axis(9, 0, AxisRange::Negative), true}));
+    ::testing::Values(ConflictCase{"the same button for another action conflicts", Button(2, 6), Button(3, 6), true},
+                      ConflictCase{"another button does not", Button(2, 6), Button(3, 7), false},
+                      ConflictCase{"a full axis against a half conflicts", Axis(0, 0, AxisRange::Full), Axis(9, 0, AxisRange::Positive), true},
+                      ConflictCase{"opposite halves do not", Axis(0, 0, AxisRange::Positive), Axis(9, 0, AxisRange::Negative), false},
+                      ConflictCase{"the same half conflicts", Axis(0, 0, AxisRange::Negative), Axis(9, 0, AxisRange::Negative), true}),
+    testsupport::NameOfCase{});
 
 TEST(ControllerMapConflicts, TheBindingBeingReplacedIsNoConflict) {
   ControllerMap map(ControllerType::Joystick, 0, 0, 0);

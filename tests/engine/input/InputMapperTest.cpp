@@ -6,6 +6,7 @@
 
 #include "engine/input/GamepadElement.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace inputtest {
 namespace {
@@ -101,6 +102,8 @@ struct ConflictCase {
   bool listening;
 };
 
+void PrintTo(const ConflictCase& c, std::ostream* os) { *os << c.name; }
+
 class InputMapperConflicts : public InputMapperTest, public ::testing::WithParamInterface<ConflictCase> {};
 
 TEST_P(InputMapperConflicts, ConflictIsReportedAndAnswered) {
@@ -130,13 +133,13 @@ TEST_P(InputMapperConflicts, ConflictIsReportedAndAnswered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Responses, InputMapperConflicts,
-    ::testing::Values(ConflictCase{"Cancel", InputMapper::ConflictResponse::Cancel, {GamepadElement::Start}, {GamepadElement::ButtonSouth}, false},
-                      ConflictCase{"Add", InputMapper::ConflictResponse::Add, {GamepadElement::Start, GamepadElement::ButtonSouth},
+    ::testing::Values(ConflictCase{"cancelled, nothing changes", InputMapper::ConflictResponse::Cancel, {GamepadElement::Start}, {GamepadElement::ButtonSouth}, false},
+                      ConflictCase{"added, both keep the button", InputMapper::ConflictResponse::Add, {GamepadElement::Start, GamepadElement::ButtonSouth},
                                    {GamepadElement::ButtonSouth}, false},
-                      ConflictCase{"Replace", InputMapper::ConflictResponse::Replace,
+                      ConflictCase{"replaced, the old binding goes", InputMapper::ConflictResponse::Replace,
                                    {GamepadElement::Start, GamepadElement::ButtonSouth}, {}, false},
-                      ConflictCase{"Unanswered", std::nullopt, {GamepadElement::Start}, {GamepadElement::ButtonSouth}, true}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                      ConflictCase{"unanswered, it keeps listening", std::nullopt, {GamepadElement::Start}, {GamepadElement::ButtonSouth}, true}),
+    testsupport::NameOfCase{});
 
 TEST_F(InputMapperTest, TimesOutOnRealTimeWithNothingChanged) {
   const auto before = PadMap().ToXml();

@@ -1,12 +1,12 @@
 #include <SDL.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
 #include "engine/input/GamepadElement.h"
 #include "engine/input/MouseElement.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace inputtest {
 namespace {
@@ -21,6 +21,8 @@ struct ReadCase {
   int action;
   float expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class InputPlayerReads : public InputTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -39,26 +41,20 @@ TEST_P(InputPlayerReads, ElementDrivesActionThroughDefaultMap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, InputPlayerReads,
-    ::testing::Values(ReadCase{"stick x", engine::ControllerType::Joystick, GamepadElement::LeftStickX, 0.8f, A::Move_Horizontal, 0.8f},
-                      ReadCase{"stick y", engine::ControllerType::Joystick, GamepadElement::LeftStickY, -0.6f, A::Move_Vertical, -0.6f},
-                      ReadCase{"stick in dead zone", engine::ControllerType::Joystick, GamepadElement::LeftStickX, 0.05f, A::Move_Horizontal, 0.0f},
-                      ReadCase{"d-pad left", engine::ControllerType::Joystick, GamepadElement::DPadLeft, 1.0f, A::Move_Horizontal, -1.0f},
-                      ReadCase{"right stick aims", engine::ControllerType::Joystick, GamepadElement::RightStickX, -0.5f, A::Aim_Horizontal, -0.5f},
-                      ReadCase{"pad A hooks", engine::ControllerType::Joystick, GamepadElement::ButtonSouth, 1.0f, A::Hook, 1.0f},
-                      ReadCase{"pad start pauses", engine::ControllerType::Joystick, GamepadElement::Start, 1.0f, A::Pause, 1.0f},
-                      ReadCase{"key A moves left", engine::ControllerType::Keyboard, SDL_SCANCODE_A, 1.0f, A::Move_Horizontal, -1.0f},
-                      ReadCase{"key W moves up", engine::ControllerType::Keyboard, SDL_SCANCODE_W, 1.0f, A::Move_Vertical, 1.0f},
-                      ReadCase{"key R resets", engine::ControllerType::Keyboard, SDL_SCANCODE_R, 1.0f, A::Quick_Reset, 1.0f},
-                      ReadCase{"key escape unpauses", engine::ControllerType::Keyboard, SDL_SCANCODE_ESCAPE, 1.0f, A::UIUnpause, 1.0f},
-                      ReadCase{"mouse button hooks", engine::ControllerType::Mouse, engine::MouseElement::LeftButton, 1.0f, A::Hook, 1.0f},
-                      ReadCase{"touch menu pauses", engine::ControllerType::Custom, 4, 1.0f, A::Pause, 1.0f}),
-    [](const auto& testInfo) {
-      std::string n = testInfo.param.name;
-      for (auto& ch : n) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return n;
-    });
+    ::testing::Values(ReadCase{"the stick moves across", engine::ControllerType::Joystick, GamepadElement::LeftStickX, 0.8f, A::Move_Horizontal, 0.8f},
+                      ReadCase{"the stick moves up and down", engine::ControllerType::Joystick, GamepadElement::LeftStickY, -0.6f, A::Move_Vertical, -0.6f},
+                      ReadCase{"the stick in its dead zone is still", engine::ControllerType::Joystick, GamepadElement::LeftStickX, 0.05f, A::Move_Horizontal, 0.0f},
+                      ReadCase{"the d-pad moves left", engine::ControllerType::Joystick, GamepadElement::DPadLeft, 1.0f, A::Move_Horizontal, -1.0f},
+                      ReadCase{"the right stick aims", engine::ControllerType::Joystick, GamepadElement::RightStickX, -0.5f, A::Aim_Horizontal, -0.5f},
+                      ReadCase{"the pad A hooks", engine::ControllerType::Joystick, GamepadElement::ButtonSouth, 1.0f, A::Hook, 1.0f},
+                      ReadCase{"the pad start pauses", engine::ControllerType::Joystick, GamepadElement::Start, 1.0f, A::Pause, 1.0f},
+                      ReadCase{"the key A moves left", engine::ControllerType::Keyboard, SDL_SCANCODE_A, 1.0f, A::Move_Horizontal, -1.0f},
+                      ReadCase{"the key W moves up", engine::ControllerType::Keyboard, SDL_SCANCODE_W, 1.0f, A::Move_Vertical, 1.0f},
+                      ReadCase{"the key R resets", engine::ControllerType::Keyboard, SDL_SCANCODE_R, 1.0f, A::Quick_Reset, 1.0f},
+                      ReadCase{"the key escape unpauses", engine::ControllerType::Keyboard, SDL_SCANCODE_ESCAPE, 1.0f, A::UIUnpause, 1.0f},
+                      ReadCase{"the mouse button hooks", engine::ControllerType::Mouse, engine::MouseElement::LeftButton, 1.0f, A::Hook, 1.0f},
+                      ReadCase{"the touch menu pauses", engine::ControllerType::Custom, 4, 1.0f, A::Pause, 1.0f}),
+    testsupport::NameOfCase{});
 
 TEST_F(InputTest, OppositeKeysCancelAndUnknownActionsReadZero) {
   input_->keyboard().SetKey(SDL_SCANCODE_A, true);

@@ -13,6 +13,7 @@
 #include "engine/input/TouchElement.h"
 #include "engine/input/UserDataStore.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace inputtest {
 namespace {
@@ -190,6 +191,9 @@ TEST(InputDesktopDefaults, PressesQuickerThanAFrameStillReachThePadAndCountAsAny
 }
 
 TEST_F(InputTest, WindowEventsReachTheApplicationAndTheScreen) {
+  const testsupport::ScopedScreenSize screen;
+  const testsupport::ScopedApplicationFocus focus;
+  const testsupport::ScopedApplicationQuit quitRequest;
   engine::Application::ResetQuitForTests();
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -209,7 +213,6 @@ TEST_F(InputTest, WindowEventsReachTheApplicationAndTheScreen) {
   quit.type = SDL_QUIT;
   input_->HandleSdlEvent(quit);
   EXPECT_TRUE(engine::Application::quitRequested());
-  engine::Application::ResetQuitForTests();
 }
 
 TEST_F(InputTest, KeyEventsFeedTheKeyboardAndTheRawState) {

@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/TouchElement.h"
 #include "tests/engine/input/InputTestSupport.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace inputtest {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(TouchTest, AnInvisibleButtonStillTakesTouchesThroughItsRegion) {
 }
 
 TEST_F(TouchTest, SdlFingerEventsArriveInScreenPixels) {
-  engine::Screen::SetSize(1920, 1080);
+  const testsupport::ScopedScreenSize screen(1920, 1080);
   SDL_Event e{};
   e.type = SDL_FINGERDOWN;
   e.tfinger.fingerId = 11;

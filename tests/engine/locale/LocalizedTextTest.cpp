@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "engine/locale/StringDatabase.h"
 #include "engine/text/Text.h"
 #include "support/TestDirectory.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace localetest {
 namespace {
@@ -25,9 +27,8 @@ using engine::LocalizationSettings;
 class LocalizedTextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousContent_ = engine::Paths::ContentPath();
     dir_ = testsupport::MakeTestDirectory("velmora-localized-text");
-    engine::Paths::SetContentPath(dir_.string());
+    content_.emplace(dir_.string());
     write("locales/locales.json", R"({"locales": [{"code": "en"}, {"code": "fr"}]})");
     write("locales/en/Level-Strings.json", R"({"01-02": "Conveyor Chaos", "COUNT": "{0} entries"})");
     write("locales/fr/Level-Strings.json", R"({"01-02": "Chaos des convoyeurs", "COUNT": "{0} participants"})");
@@ -37,7 +38,7 @@ class LocalizedTextTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::StringDatabase::Instance().ClearCache();
-    engine::Paths::SetContentPath(previousContent_);
+    content_.reset();
     std::filesystem::remove_all(dir_);
   }
   void write(const std::string& relative, const std::string& text) {
@@ -70,7 +71,8 @@ class LocalizedTextTest : public ::testing::Test {
   }
 
   engine::Engine engine_;
-  std::string previousContent_;
+  testsupport::ScopedLocalization locales_;  // the tests select among their own locales
+  std::optional<testsupport::ScopedContentDirectory> content_;
   std::filesystem::path dir_;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "engine/files/Paths.h"
 #include "engine/locale/StringDatabase.h"
 #include "support/TestDirectory.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace localetest {
 namespace {
@@ -35,9 +37,8 @@ bool pump(engine::Engine& e, const engine::Task<T>& task) {
 class StringDatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousContent_ = engine::Paths::ContentPath();
     dir_ = testsupport::MakeTestDirectory("velmora-string-database");
-    engine::Paths::SetContentPath(dir_.string());
+    content_.emplace(dir_.string());
     write("locales/locales.json",
           R"({"fallback": "en", "locales": [{"code": "en", "name": "English"}, {"code": "fr", "name": "Français"}]})");
     write("locales/en/UI-Strings.json",
@@ -51,7 +52,7 @@ class StringDatabaseTest : public ::testing::Test {
   }
   void TearDown() override {
     StringDatabase::Instance().ClearCache();
-    engine::Paths::SetContentPath(previousContent_);
+    content_.reset();
     std::filesystem::remove_all(dir_);
   }
   void write(const std::string& relative, const std::string& text) {
@@ -65,7 +66,8 @@ class StringDatabaseTest : public ::testing::Test {
   }
 
   std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>();
-  std::string previousContent_;
+  testsupport::ScopedLocalization locales_;  // the tests select among their own locales
+  std::optional<testsupport::ScopedContentDirectory> content_;
   std::filesystem::path dir_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SurfaceEffector2D.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/ScopedGlobals.h"
 
 using engine::Rigidbody2D;
 using engine::Vector2;
@@ -119,7 +120,7 @@ TEST_F(ContactPassTest, KinematicBodyTouchingAStaticWallGetsCollisionCallbacksOn
 }
 
 TEST_F(ContactPassTest, DynamicBodyFallsOntoTheFloorAndReportsTheCollision) {
-  engine::Physics2D::SetGravity({0.0f, -10.0f});
+  testsupport::ScopedGravity gravity({0.0f, -10.0f});
   scene.Box("floor", {0.0f, -5.0f}, {20.0f, 1.0f});
   auto* crate = scene.Box("crate", {3.0f, -2.0f}, {1.0f, 1.0f});
   auto* crateBody = crate->gameObject().AddComponent<Rigidbody2D>();
@@ -130,7 +131,6 @@ TEST_F(ContactPassTest, DynamicBodyFallsOntoTheFloorAndReportsTheCollision) {
   ASSERT_FALSE(crateLog->lines.empty());
   EXPECT_EQ(crateLog->lines.front(), "CollisionEnter:floor");
   EXPECT_EQ(crateLog->last(), "CollisionStay:floor");
-  engine::Physics2D::SetGravity({0.0f, -9.81f});
 }
 
 TEST_F(ContactPassTest, KinematicMovePositionArrivesByTheEndOfTheStep) {
@@ -187,8 +187,8 @@ TEST(PhysicsSystemTest, CollidersEnabledBeforeTheInstallJoinTheWorld) {
 namespace {
 
 TEST(SurfaceEffectorTest, ABeltCarriesADynamicBodyAtItsSpeed) {
+  testsupport::ScopedGravity gravity({0.0f, -10.0f});
   physics_test::PhysicsScene scene;
-  engine::Physics2D::SetGravity({0.0f, -10.0f});
   auto* belt = scene.Box("belt", {0.0f, -0.5f}, {40.0f, 1.0f});
   belt->usedByEffector = true;
   belt->gameObject().AddComponent<engine::SurfaceEffector2D>()->speed = 2.0f;
@@ -196,7 +196,6 @@ TEST(SurfaceEffectorTest, ABeltCarriesADynamicBodyAtItsSpeed) {
   auto* body = crate->gameObject().AddComponent<Rigidbody2D>();
   for (int i = 0; i < 100; ++i) scene.Step();
   EXPECT_NEAR(body->velocity().x, 2.0f, 0.05f);
-  engine::Physics2D::SetGravity({0.0f, -9.81f});
 }
 
 }  // namespace

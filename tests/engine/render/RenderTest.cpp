@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +28,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "support/TestDirectory.h"
+#include "tests/support/ScopedGlobals.h"
 
 using ::testing::ElementsAre;
 
@@ -47,23 +49,20 @@ using engine::World;
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousContent_ = engine::Paths::ContentPath();
     dir_ = testsupport::MakeTestDirectory("velmora-render");
     std::filesystem::create_directories(dir_ / "render");
-    std::filesystem::copy_file(std::filesystem::path(previousContent_) / "render/sorting-layers.json",
+    std::filesystem::copy_file(std::filesystem::path(engine::Paths::ContentPath()) / "render/sorting-layers.json",
                                dir_ / "render/sorting-layers.json");
-    engine::Paths::SetContentPath(dir_.string());
-    previousWidth_ = engine::Screen::width();
-    previousHeight_ = engine::Screen::height();
-    engine::Screen::SetSize(800, 600);
+    content_.emplace(dir_.string());
+    screen_.emplace(800, 600);
     engine_ = std::make_unique<engine::Engine>();
     system_ = &engine::RenderSystem::Install(*engine_, nullptr);
     camera_ = World::CreateGameObject("camera")->AddComponent<engine::Camera>();
   }
   void TearDown() override {
     engine_.reset();
-    engine::Screen::SetSize(previousWidth_, previousHeight_);
-    engine::Paths::SetContentPath(previousContent_);
+    screen_.reset();
+    content_.reset();
     std::filesystem::remove_all(dir_);
   }
   // Only the header is read headless: enough to give the picture its size.
@@ -107,9 +106,8 @@ class RenderTest : public ::testing::Test {
   engine::RenderSystem* system_ = nullptr;
   engine::Camera* camera_ = nullptr;
   std::filesystem::path dir_;
-  std::string previousContent_;
-  int previousWidth_ = 0;
-  int previousHeight_ = 0;
+  std::optional<testsupport::ScopedContentDirectory> content_;
+  std::optional<testsupport::ScopedScreenSize> screen_;
 };
 
 TEST_F(RenderTest, SortsByLayerThenOrderKeepingHierarchyOrderForTies) {
@@ -320,7 +318,7 @@ TEST(SdlRenderBackend, DrawsSortedShapesIntoPixels) {
   ASSERT_NE(surface, nullptr);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   ASSERT_NE(renderer, nullptr);
-  const int w = engine::Screen::width(), h = engine::Screen::height();
+  const testsupport::ScopedScreenSize screen;  // the engine below reports the surface's size
   {
     engine::Engine e;
     engine::RenderSystem::Install(e, std::make_unique<engine::SdlRenderBackend>(renderer, true));
@@ -354,7 +352,6 @@ TEST(SdlRenderBackend, DrawsSortedShapesIntoPixels) {
     EXPECT_EQ(pixel(2, 2), (std::vector<int>{0, 0, 255}));
   }
   SDL_FreeSurface(surface);
-  engine::Screen::SetSize(w, h);
 }
 
 }  // namespace

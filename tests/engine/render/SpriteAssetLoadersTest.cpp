@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <optional>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "support/TestDirectory.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -46,11 +48,9 @@ constexpr const char* k_Sheet = R"({"texture": "sprites/sheet.png", "pixelsPerUn
 class SpritesByAddress : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousContent_ = engine::Paths::ContentPath();
-    previousWidth_ = engine::Screen::width();
-    previousHeight_ = engine::Screen::height();
+    screen_.emplace();  // a test sets its own
     dir_ = testsupport::MakeTestDirectory("velmora-sprite-assets");
-    engine::Paths::SetContentPath(dir_.string());
+    content_.emplace(dir_.string());
     Write("assets/catalogue.json", k_Catalogue);
     Write("sprites/sheet.json", k_Sheet);
     Write("sprites/damaged.json", R"({"sprites": {"a": {"rect": [0, 0, 1, 1]}}})");
@@ -60,8 +60,8 @@ class SpritesByAddress : public ::testing::Test {
   }
   void TearDown() override {
     engine_.reset();
-    engine::Screen::SetSize(previousWidth_, previousHeight_);
-    engine::Paths::SetContentPath(previousContent_);
+    screen_.reset();
+    content_.reset();
     std::filesystem::remove_all(dir_);
   }
   void Write(const std::string& relative, const std::string& text) {
@@ -91,9 +91,8 @@ class SpritesByAddress : public ::testing::Test {
   }
 
   std::unique_ptr<engine::Engine> engine_;
-  std::string previousContent_;
-  int previousWidth_ = 0;
-  int previousHeight_ = 0;
+  std::optional<testsupport::ScopedContentDirectory> content_;
+  std::optional<testsupport::ScopedScreenSize> screen_;
   std::filesystem::path dir_;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRenderAdapter.h"
 #include "engine/ui/UISystem.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -70,16 +72,14 @@ class WorldText : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!engine::FontAsset::Get("DejaVuSans")) GTEST_SKIP() << "the DejaVu fonts are not installed";
-    width_ = engine::Screen::width();
-    height_ = engine::Screen::height();
-    engine::Screen::SetSize(800, 600);
+    screen_.emplace(800, 600);
     engine_ = std::make_unique<engine::Engine>();
     render_ = &engine::RenderSystem::Install(*engine_, std::make_unique<engine::NullRenderBackend>());
     engine::World::CreateGameObject("camera")->AddComponent<engine::Camera>();
   }
   void TearDown() override {
     engine_.reset();
-    if (width_ > 0) engine::Screen::SetSize(width_, height_);
+    screen_.reset();
   }
   engine::Text* MakeText(const char* name, engine::Vector3 at, engine::GameObject* parent = nullptr) {
     engine::GameObject* g = engine::World::CreateGameObject(name, parent);
@@ -101,8 +101,7 @@ class WorldText : public ::testing::Test {
 
   std::unique_ptr<engine::Engine> engine_;
   engine::RenderSystem* render_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
+  std::optional<testsupport::ScopedScreenSize> screen_;
 };
 
 TEST_F(WorldText, ATextOnAPlainObjectIsDrawnCentredOnItFromTheFontAtlas) {

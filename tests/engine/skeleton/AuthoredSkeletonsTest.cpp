@@ -32,6 +32,8 @@ struct Contract {
   std::vector<std::pair<const char*, const char*>> keyedEvents;
 };
 
+void PrintTo(const Contract& c, std::ostream* os) { *os << c.file; }
+
 const std::vector<Contract>& Contracts() {
   static const std::vector<Contract> k_contracts = {
       {"skeletons/hero.json",

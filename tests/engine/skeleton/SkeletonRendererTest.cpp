@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonRenderer.h"
+#include "tests/support/ScopedGlobals.h"
 
 using namespace engine;
 
@@ -27,8 +28,8 @@ int VerticesOfColor(const DrawCommand& c, Color color) {
 }
 
 TEST(SkeletonRendererTest, DrawsEachShapedSlotInOrderWithSkinAndSlotColours) {
+  const testsupport::ScopedScreenSize screen(1280, 720);
   Engine engine;
-  Screen::SetSize(1280, 720);
   RenderSystem::Install(engine, std::make_unique<NullRenderBackend>());
   GameObject* cameraObject = World::CreateGameObject("Camera");
   cameraObject->AddComponent<Camera>()->orthographicSize = 3.0f;

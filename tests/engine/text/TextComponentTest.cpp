@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/text/SpriteSet.h"
 #include "engine/text/Text.h"
 #include "support/TestDirectory.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace texttest {
 namespace {
@@ -21,21 +23,18 @@ class TextComponent : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!engine::FontAsset::Get("DejaVuSans")) GTEST_SKIP() << "the DejaVu fonts are not installed";
-    previousContent_ = engine::Paths::ContentPath();
     dir_ = testsupport::MakeTestDirectory("velmora-text-component");
-    engine::Paths::SetContentPath(dir_.string());
-    engine::Template::ClearCache();
+    content_.emplace(dir_.string());
     engine_ = std::make_unique<engine::Engine>();
   }
   void TearDown() override {
     if (!engine_) return;
     engine_.reset();
-    engine::Template::ClearCache();
-    engine::Paths::SetContentPath(previousContent_);
+    content_.reset();
     std::filesystem::remove_all(dir_);
   }
   std::unique_ptr<engine::Engine> engine_;
-  std::string previousContent_;
+  std::optional<testsupport::ScopedContentDirectory> content_;
   std::filesystem::path dir_;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
+#include "tests/support/CaseNames.h"
 
 using ::testing::ElementsAre;
 
@@ -74,10 +75,13 @@ TEST_F(TweenTest, DelayHoldsTheStartValueUntilItEnds) {
 }
 
 struct LoopCase {
+  const char* name;
   LoopType type;
   float expectedAfterOneAndAQuarter;  // x after 1.25 cycles of a linear 0 -> 2 move
   float expectedEnd;
 };
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
 class Loops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(Loops, EachKindContinuesItsOwnWayAndCallsBackPerCycle) {
@@ -99,8 +103,10 @@ TEST_P(Loops, EachKindContinuesItsOwnWayAndCallsBackPerCycle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Loops,
-                         ::testing::Values(LoopCase{LoopType::Restart, 0.5f, 2.0f}, LoopCase{LoopType::Yoyo, 1.5f, 2.0f},
-                                           LoopCase{LoopType::Incremental, 2.5f, 6.0f}));
+                         ::testing::Values(LoopCase{"restart jumps back to the start", LoopType::Restart, 0.5f, 2.0f},
+                                           LoopCase{"yoyo turns back", LoopType::Yoyo, 1.5f, 2.0f},
+                                           LoopCase{"incremental carries on from the end", LoopType::Incremental, 2.5f, 6.0f}),
+                         testsupport::NameOfCase{});
 
 TEST_F(TweenTest, EndlessLoopsNeverComplete) {
   auto& t = make();

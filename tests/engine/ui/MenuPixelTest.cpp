@@ -17,7 +17,8 @@
 #include "engine/text/FontAsset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UISystem.h"
-#include "support/TestDirectory.h"
+#include "tests/support/ScopedTestDirectory.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -55,17 +56,16 @@ struct Rgb {
 // x 165..315, y 85..185; Play spans x 190..290, y 102.5..127.5; Quit y 142.5..167.5.
 TEST(MenuPixels, ATemplatedMenuDrawsItsPanelButtonsAndLabelsWithTheSoftwareRenderer) {
   if (!engine::FontAsset::Get("DejaVuSans")) GTEST_SKIP() << "the DejaVu fonts are not installed";
-  const int w = engine::Screen::width(), h = engine::Screen::height();
+  const testsupport::ScopedTestDirectory testDir("velmora-menu-pixels");
+  const std::filesystem::path& dir = testDir.path();
   const std::string previousContent = engine::Paths::ContentPath();
-  const std::filesystem::path dir = testsupport::MakeTestDirectory("velmora-menu-pixels");
   std::filesystem::create_directories(dir / "templates");
   std::filesystem::create_directories(dir / "render");
   ASSERT_TRUE(engine::Files::WriteAtomic((dir / "templates/Menu.json").string(), k_Menu));
   std::filesystem::copy_file(std::filesystem::path(previousContent) / "render/sorting-layers.json",
                              dir / "render/sorting-layers.json");
-  engine::Paths::SetContentPath(dir.string());
-  engine::Template::ClearCache();
-  engine::Screen::SetSize(480, 270);
+  const testsupport::ScopedContentDirectory content(dir.string());
+  const testsupport::ScopedScreenSize screen(480, 270);
 
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 270, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
@@ -109,10 +109,6 @@ TEST(MenuPixels, ATemplatedMenuDrawsItsPanelButtonsAndLabelsWithTheSoftwareRende
     EXPECT_EQ(whiteIn(0, 0, 160, 270), 0);
   }
   SDL_FreeSurface(surface);
-  engine::Template::ClearCache();
-  engine::Paths::SetContentPath(previousContent);
-  engine::Screen::SetSize(w, h);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/ui/UITestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ struct RectCase {
   Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
   Rect expected;  // screen pixels, y down
 };
+
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 
 class UIRectTransformMath : public uitest::UITest, public ::testing::WithParamInterface<RectCase> {};
 
@@ -40,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"HorizontalStripAtTop", 1920, 1080, {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, 0}, {0, 0, 1920, 120}},
         // A taller screen: width still decides, so the canvas is 1920 wide and 1440 tall.
         RectCase{"FourByThree", 1440, 1080, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {400, 200}, {0, 100}, {570, 855, 300, 150}}),
-    [](const ::testing::TestParamInfo<RectCase>& param) { return param.param.name; });
+    testsupport::NameOfCase{});
 
 TEST_F(UIRects, NestedRectsAnchorInsideTheirParentsAndFollowScaleAndRotation) {
   auto* panel = MakeRect("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200}, {100, 0});

@@ -21,7 +21,8 @@
 #include "engine/ui/UIRenderAdapter.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/engine/ui/UITestSupport.h"
-#include "support/TestDirectory.h"
+#include "tests/support/ScopedTestDirectory.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -181,16 +182,14 @@ constexpr const char* k_Menu = R"({"root": {
 }})";
 
 TEST_F(UIDrawing, ScreensCanBeAuthoredAsTemplates) {
-  const std::filesystem::path dir = testsupport::MakeTestDirectory("velmora-ui-authoring");
-  std::filesystem::create_directories(dir / "templates");
-  ASSERT_TRUE(engine::Files::WriteAtomic((dir / "templates/Menu.json").string(), k_Menu));
-  const std::string previous = engine::Paths::ContentPath();
-  engine::Paths::SetContentPath(dir.string());
-  engine::Template::ClearCache();
-  engine::GameObject* menu = engine::World::Instantiate(engine::Template::Load("templates/Menu.json"));
-  engine::Paths::SetContentPath(previous);
-  engine::Template::ClearCache();
-  std::filesystem::remove_all(dir);
+  engine::GameObject* menu = nullptr;
+  {
+    const testsupport::ScopedTestDirectory dir("velmora-ui-authoring");
+    std::filesystem::create_directories(dir.path() / "templates");
+    ASSERT_TRUE(engine::Files::WriteAtomic((dir.path() / "templates/Menu.json").string(), k_Menu));
+    const testsupport::ScopedContentDirectory content(dir.path().string());
+    menu = engine::World::Instantiate(engine::Template::Load("templates/Menu.json"));
+  }
   ASSERT_NE(menu, nullptr);
   Frame();
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace uitest {
 
@@ -20,17 +21,13 @@ namespace uitest {
 class UITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Screen::SetSize(1920, 1080);
     engine_ = std::make_unique<engine::Engine>();
     ui_ = &engine::UISystem::Install(*engine_);
     canvasObject_ = engine::World::CreateGameObject("Canvas");
     canvasObject_->AddComponent<engine::RectTransform>();
     canvas_ = canvasObject_->AddComponent<engine::Canvas>();
   }
-  void TearDown() override {
-    engine_.reset();
-    engine::Screen::SetSize(1920, 1080);
-  }
+  void TearDown() override { engine_.reset(); }
 
   void Frame() { engine_->Frame(1.0 / 60.0); }
 
@@ -62,6 +59,8 @@ class UITest : public ::testing::Test {
     return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
   }
 
+  // A 1920 x 1080 screen for the test, whatever a test changes it to; the old one afterwards.
+  testsupport::ScopedScreenSize screen_{1920, 1080};
   std::unique_ptr<engine::Engine> engine_;
   engine::UISystem* ui_ = nullptr;
   engine::GameObject* canvasObject_ = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "flow/Managers/AudioManager.h"
 #include "flow/Managers/LevelAudio.h"
+#include "tests/support/ScopedGlobals.h"
 
 // An engine with a small headless bank and the audio manager, for the audio flow tests.
 inline constexpr const char* k_AudioFlowBank = R"({
@@ -37,12 +38,13 @@ class AudioManagerFixture : public ::testing::Test {
     auto* object = engine::World::CreateGameObject("AudioManager");
     manager = object->AddComponent<AudioManager>();
   }
-  ~AudioManagerFixture() override { LevelAudio::Hooks::Installed() = {}; }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) e.Frame(1.0 / 60);
   }
 
+  // What the level audio installs, put back as it was once the engine has gone.
+  testsupport::ScopedOverride<LevelAudio::Hooks> levelAudioHooks_{LevelAudio::Hooks::Installed()};
   engine::Engine e;
   engine::AudioSystem& audio;
   engine::NullAudioBackend& calls;

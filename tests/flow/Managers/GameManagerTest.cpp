@@ -20,6 +20,7 @@
 #include "hero/Hero.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScopedTestDirectory.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -256,6 +257,7 @@ TEST_F(GameManagerInPlay, AControllerAboutToGoPausesOnlyRunningPlay) {
 }
 
 TEST_F(GameManagerInPlay, AFocusChangeConfinesTheCursorOnlyInRunningPlay) {
+  const testsupport::ScopedApplicationFocus focus;
   SettleIn(k_Hub);
   engine::Application::SetFocused(false);
   engine::Application::SetFocused(true);
@@ -306,13 +308,13 @@ TEST_F(GameManagerInPlay, ResetLeavesNoSaveAndNoHandOver) {
 }
 
 TEST_F(GameManagerInPlay, QuittingFadesOutForASecondFirst) {
+  const testsupport::ScopedApplicationQuit quitRequest;
   gm().QuitApplication();
   EXPECT_FALSE(game.MapsEnabled(InputConsts::Category::UI));
   game.RunFor(0.9);
   EXPECT_FALSE(engine::Application::quitRequested());
   game.RunFor(0.2);
   EXPECT_TRUE(engine::Application::quitRequested());
-  engine::Application::ResetQuitForTests();
 }
 
 // The manager alone on an object, for what needs no scene.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/foundation/Model/ModelScenes.h"
+#include "tests/support/ScopedGlobals.h"
 
 using Ext = GameDataExtensionMethods;
 
@@ -199,11 +200,9 @@ TEST(GameDataExtensionMethodsApplyTest, AppliesInOrderAndAlwaysHidesTheFrameCoun
                                              "speed 2.000000", "left 1", "right 0", "fps 0"}));
 
   // Through the installed hooks; missing targets are skipped.
-  SettingsAppHooks saved = SettingsAppHooks::Installed();
-  SettingsAppHooks::Installed() = SettingsAppHooks{};
+  const testsupport::ScopedOverride installed(SettingsAppHooks::Installed(), SettingsAppHooks{});
   float speed = 0.0f;
   SettingsAppHooks::Installed().setGameSpeed = [&speed](float v) { speed = v; };
   Ext::ApplyToApp(settings);
   EXPECT_EQ(speed, 2.0f);
-  SettingsAppHooks::Installed() = saved;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/BuildSettings.h"
+#include "tests/support/ScopedGlobals.h"
 
 // A build scene list shaped like the game's: six scenes without a level number, then the 30
 // levels world-major, so world w level l sits at build index 6 + (w - 1) * 6 + (l - 1).
@@ -23,5 +24,7 @@ class ModelScenes : public ::testing::Test {
     }
     engine::BuildSettings::SetScenes(std::move(paths));
   }
-  void TearDown() override { engine::BuildSettings::SetScenes({}); }
+
+ private:
+  testsupport::ScopedBuildList buildList_;
 };

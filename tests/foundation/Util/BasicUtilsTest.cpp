@@ -6,12 +6,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/BuildSettings.h"
 #include "engine/core/LogCapture.h"
 #include "engine/math/Mathf.h"
+#include "tests/support/ScopedGlobals.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -24,20 +26,17 @@ namespace {
 // A build list with a title, the intro, two levels sharing world 3 level 6, and a short name.
 class BasicUtilsScenes : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::BuildSettings::SetScenes({
-        "scenes/Title.json",                  // 0
-        "scenes/00.01 Intro Cinematic.json",  // 1
-        "scenes/01.02 Docks.json",            // 2
-        "scenes/Boss 03.06 Finale.json",      // 3
-        "scenes/03.06 Copy.json",             // 4
-        "scenes/Hub.json",                    // 5
-    });
-  }
-  void TearDown() override {
-    engine::BuildSettings::SetScenes({});
-    BasicUtils::activeSceneIndexProvider = [] { return -1; };
-  }
+  // Both put back as they were: left at -1, the active-scene provider would read every later
+  // suite's level as "--" (its leaderboard as "unmapped leaderboard: 0").
+  testsupport::ScopedOverride<std::function<int()>> sceneIndex_{BasicUtils::activeSceneIndexProvider, [] { return -1; }};
+  testsupport::ScopedBuildList buildList_{{
+      "scenes/Title.json",                  // 0
+      "scenes/00.01 Intro Cinematic.json",  // 1
+      "scenes/01.02 Docks.json",            // 2
+      "scenes/Boss 03.06 Finale.json",      // 3
+      "scenes/03.06 Copy.json",             // 4
+      "scenes/Hub.json",                    // 5
+  }};
 };
 
 }  // namespace
@@ -70,7 +69,7 @@ TEST_F(BasicUtilsScenes, WorldAndLevelByBuildIndexAndActiveScene) {
   EXPECT_EQ(BasicUtils::getSceneWorldAndLevel(99), (BasicUtils::WorldAndLevel{"--", "--"}));
   // Until the engine wires the active scene, it reads as a scene without the pattern.
   EXPECT_EQ(BasicUtils::getSceneWorldAndLevel(), (BasicUtils::WorldAndLevel{"--", "--"}));
-  BasicUtils::activeSceneIndexProvider = [] { return 1; };
+  BasicUtils::activeSceneIndexProvider = [] { return 1; };  // the fixture puts it back
   EXPECT_EQ(BasicUtils::getSceneWorldAndLevel(), (BasicUtils::WorldAndLevel{"00", "01"}));
 }
 
@@ -262,6 +261,8 @@ TEST(BasicUtils, PackedPositionKeepsXAndYBitForBit) {
 }
 
 TEST(BasicUtils, ResolutionIndexIsTheLastMatchingEntry) {
+  testsupport::ScopedOverride resolutions(BasicUtils::displayResolutionsProvider);
+  testsupport::ScopedOverride screenSize(BasicUtils::screenSizeProvider);
   EXPECT_EQ(BasicUtils::GetResolutionIndex(), 0);  // not wired: no list
   BasicUtils::displayResolutionsProvider = [] {
     return std::vector<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {2560, 1440}, {1920, 1080}};
@@ -270,8 +271,6 @@ TEST(BasicUtils, ResolutionIndexIsTheLastMatchingEntry) {
   EXPECT_EQ(BasicUtils::GetResolutionIndex(), 3);
   BasicUtils::screenSizeProvider = [] { return std::pair<int, int>{800, 600}; };
   EXPECT_EQ(BasicUtils::GetResolutionIndex(), 0);
-  BasicUtils::displayResolutionsProvider = [] { return std::vector<std::pair<int, int>>{}; };
-  BasicUtils::screenSizeProvider = [] { return std::pair<int, int>{0, 0}; };
 }
 
 TEST(BasicUtils, DistinctByKeepsTheFirstOfEachKeyInOrder) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/LogCapture.h"
 #include "foundation/Util/Constants.h"
+#include "tests/support/ScopedGlobals.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -36,23 +39,21 @@ TEST(LayerMaskExtensions, NumberFormsBuildAndClearBits) {
 
 class LayerMaskNames : public ::testing::Test {
  protected:
-  void SetUp() override {
+  static const std::map<int, std::string>& Names() {
     static const std::map<int, std::string> names{{0, "Default"}, {9, "Character"}, {11, "StaticObstacle"}, {31, "Top"}};
-    LayerMaskExtensions::layerNumberProvider = [](std::string_view name) {
-      for (const auto& [layer, layerName] : names) {
-        if (layerName == name) return layer;
-      }
-      return -1;
-    };
-    LayerMaskExtensions::layerNameProvider = [](int layer) {
-      auto found = names.find(layer);
-      return found == names.end() ? std::string() : found->second;
-    };
+    return names;
   }
-  void TearDown() override {
-    LayerMaskExtensions::layerNumberProvider = [](std::string_view) { return -1; };
-    LayerMaskExtensions::layerNameProvider = [](int) { return std::string(); };
-  }
+  testsupport::ScopedOverride<std::function<int(std::string_view)>> numbers_{
+      LayerMaskExtensions::layerNumberProvider, [](std::string_view name) {
+        for (const auto& [layer, layerName] : Names()) {
+          if (layerName == name) return layer;
+        }
+        return -1;
+      }};
+  testsupport::ScopedOverride<std::function<std::string(int)>> names_{LayerMaskExtensions::layerNameProvider, [](int layer) {
+    auto found = Names().find(layer);
+    return found == Names().end() ? std::string() : found->second;
+  }};
 };
 
 TEST_F(LayerMaskNames, NameFormsGoThroughTheLayerNames) {

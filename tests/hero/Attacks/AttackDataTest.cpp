@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <optional>
 
 #include "engine/core/LogCapture.h"
 #include "engine/files/Paths.h"
 #include "hero/Attacks/SpecialAttack.h"
 #include "hero/InputData.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -17,20 +19,19 @@ namespace {
 class AttackDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = engine::Paths::ContentPath();
     dir_ = std::filesystem::temp_directory_path() /
            ("attackdata-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_ / "attacks");
-    engine::Paths::SetContentPath(dir_.string());
+    content_.emplace(dir_.string());
   }
   void TearDown() override {
-    engine::Paths::SetContentPath(previous_);
+    content_.reset();
     std::filesystem::remove_all(dir_);
   }
   void Write(const std::string& relative, const std::string& text) { std::ofstream(dir_ / relative) << text; }
 
-  std::string previous_;
+  std::optional<testsupport::ScopedContentDirectory> content_;
   std::filesystem::path dir_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "hero/GrappleHookEnd.h"
 #include "tests/hero/Hook/HookTestScene.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -418,7 +419,7 @@ namespace {
 // not cut short when the hook starts.
 TEST(GrappleHookTest, TheHerosTemplateThrowsBeforeItsFirstFrame) {
   physics_test::PhysicsScene scene;
-  std::function<int()> savedProvider = BasicUtils::activeSceneIndexProvider;
+  testsupport::ScopedOverride sceneIndex(BasicUtils::activeSceneIndexProvider);  // the game manager installs one
   engine::Time::SetFixedDeltaTime(hook_test::k_Dt);
   engine::GameObject* gm = scene.Object("GameManager", {0, 0});
   engine::Engine::Current().objects().BeginBatch();
@@ -441,7 +442,6 @@ TEST(GrappleHookTest, TheHerosTemplateThrowsBeforeItsFirstFrame) {
   EXPECT_NEAR((engine::Vector2{p.x, p.y} - hero->GetRotatedGrapplePoint()).magnitude(), GrappleHook::HOOK_LENGTH, 1e-3f);
   for (int i = 0; i < 12; ++i) scene.engine.Frame(hook_test::k_Dt);
   EXPECT_FALSE(hook->isActive());
-  BasicUtils::activeSceneIndexProvider = savedProvider;
 }
 
 }  // namespace

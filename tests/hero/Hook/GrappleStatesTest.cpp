@@ -5,6 +5,7 @@
 
 #include "foundation/Model/GameSaveData.h"
 #include "tests/hero/Hook/HookTestScene.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ TEST(GrappleStatesTest, AHeldButtonRethrowsWithinTheBuffer) {
       {"touch controls", false, 10, true, 1},
   };
   for (const BufferCase& c : cases) {
+    const testsupport::ScopedOverride touchHook(InputData::Hooks::Installed().isUsingTouchController);
     if (c.touch) InputData::Hooks::Installed().isUsingTouchController = [] { return true; };
     {
       HookScene s;
@@ -78,7 +80,6 @@ TEST(GrappleStatesTest, AHeldButtonRethrowsWithinTheBuffer) {
       EXPECT_EQ(s.manager->GrappleCount, c.throws) << c.name;
       EXPECT_NE(s.State(), "GrappleStart") << c.name << ": the state is left once the hook is back";
     }
-    InputData::Hooks::Installed().isUsingTouchController = nullptr;
   }
 }
 

@@ -41,6 +41,7 @@
 #include "hero/States/Ground/Stunned.h"
 #include "hero/States/StateMachine.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace hook_test {
 
@@ -127,8 +128,10 @@ class RecordingAchievements : public GameManager::AchievementSystem {
 // hero as its template builds it, with the real skeleton and the real hook template under it.
 // Each frame of the loop runs one physics step at the default 0.02 s frame.
 struct HookScene {
+  testsupport::ScopedGravity gravity;  // set below; the old one back once the scene has gone
   physics_test::PhysicsScene scene;
-  std::function<int()> savedSceneIndexProvider = BasicUtils::activeSceneIndexProvider;
+  // The game manager installs its own when there is none.
+  testsupport::ScopedOverride<std::function<int()>> sceneIndexProvider{BasicUtils::activeSceneIndexProvider};
   GameManager* manager = nullptr;
   RecordingAchievements* achievements = nullptr;
   engine::GameObject* heroObject = nullptr;
@@ -203,8 +206,6 @@ struct HookScene {
     scene.engine.Frame(k_Dt);  // the scene starts: states register, the hook hides
   }
   ~HookScene() {
-    engine::Physics2D::SetGravity({0.0f, -9.81f});
-    BasicUtils::activeSceneIndexProvider = savedSceneIndexProvider;
   }
 
   void Frame(int frames = 1, float dt = k_Dt) {

@@ -35,6 +35,7 @@
 #include "hero/States/Ground/InputAttacking.h"
 #include "hero/States/Ground/Running.h"
 #include "hero/States/StateMachine.h"
+#include "tests/support/ScopedGlobals.h"
 
 using engine::Vector2;
 
@@ -80,6 +81,7 @@ class HitTaker : public engine::Component, public IHitable {
 // the hero's skeleton (its "Attack" animation shows the "hitbox" bounding box from 0.15 s to
 // 0.35 s), and the hit box on a child; a target with a hit receiver stands in front of it.
 struct AttackScene {
+  testsupport::ScopedGravity gravity;  // set below; the old one back once the engine has gone
   engine::Engine engine;
   engine::GameObject* attacker = nullptr;
   PressingCharacter* character = nullptr;
@@ -141,7 +143,6 @@ struct AttackScene {
     Frames(5);
   }
   ~AttackScene() {
-    engine::Physics2D::SetGravity({0.0f, -9.81f});
     engine::PhysicsLayers::Reset();
   }
   engine::BoxCollider2D* Box(const std::string& name, Vector2 at, Vector2 size, int layer) {

@@ -11,6 +11,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "hero/Attacks/AttackData.h"
 #include "tests/hero/CharacterTestScene.h"
+#include "tests/support/CaseNames.h"
 
 using character_test::CharacterScene;
 using character_test::k_Dt;
@@ -46,6 +47,8 @@ struct LandingCase {
   const char* landsIn;
 };
 
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+
 class MovementLanding : public ::testing::TestWithParam<LandingCase> {};
 
 TEST_P(MovementLanding, FallingOntoFlatGroundLandsOnce) {
@@ -60,8 +63,9 @@ TEST_P(MovementLanding, FallingOntoFlatGroundLandsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MovementLanding,
-                         ::testing::Values(LandingCase{"no input", 0.0f, "Idling"},
-                                           LandingCase{"run held", 1.0f, "Running"}));
+                         ::testing::Values(LandingCase{"without input it idles", 0.0f, "Idling"},
+                                           LandingCase{"with run held it runs", 1.0f, "Running"}),
+                         testsupport::NameOfCase{});
 
 TEST(MovementStatesTest, AJumpRisesFallsAndLandsThroughThePriorityWalk) {
   CharacterScene s;
@@ -156,6 +160,8 @@ struct DeathCase {
   bool grounded;
 };
 
+void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
+
 class MovementDeath : public ::testing::TestWithParam<DeathCase> {};
 
 TEST_P(MovementDeath, TheBodyVanishesAtOnceAndPlaysTheDeathOnlyOnTheGround) {
@@ -178,7 +184,8 @@ TEST_P(MovementDeath, TheBodyVanishesAtOnceAndPlaysTheDeathOnlyOnTheGround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MovementDeath,
-                         ::testing::Values(DeathCase{"on the ground", 0.51f, true}, DeathCase{"in the air", 20.0f, false}));
+                         ::testing::Values(DeathCase{"dying on the ground plays it", 0.51f, true}, DeathCase{"dying in the air plays none", 20.0f, false}),
+                         testsupport::NameOfCase{});
 
 TEST(MovementStatesTest, AnElectricStunShakesInPlaceThenThrowsBack) {
   CharacterScene s({0.0f, 20.0f});
@@ -234,10 +241,13 @@ constexpr const char* k_LoopBank = R"({
 })";
 
 struct MoveSpeedCase {
+  const char* name;
   float input;
   float settleAt;  // the run speed while the speed settles; then the run speed drops to 6
   float expected;
 };
+
+void PrintTo(const MoveSpeedCase& c, std::ostream* os) { *os << c.name; }
 
 class MovementRunLoop : public ::testing::TestWithParam<MoveSpeedCase> {};
 
@@ -264,6 +274,8 @@ TEST_P(MovementRunLoop, TheRunLoopFollowsTheSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MovementRunLoop,
-                         ::testing::Values(MoveSpeedCase{0.5f, 6.0f, 0.5f}, MoveSpeedCase{1.0f, 7.0f, 1.0f}));
+                         ::testing::Values(MoveSpeedCase{"half input plays at half speed", 0.5f, 6.0f, 0.5f},
+                                           MoveSpeedCase{"full input plays at full speed", 1.0f, 7.0f, 1.0f}),
+                         testsupport::NameOfCase{});
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "hero/InputData.h"
 #include "hero/States/AState.h"
 #include "hero/States/StateTransitionTable.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -157,6 +157,8 @@ struct WalkCase {
   const char* to;
 };
 
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
 class StateMachineWalk : public StateMachineTest, public ::testing::WithParamInterface<WalkCase> {};
 
 Body Airborne(float vy) {
@@ -236,13 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"dead leaves once healthy on stable ground", "Dead", Body{}, false, 0.0f, "Idling"},
         WalkCase{"interacting never starts from input", "Idling", Body{}, false, 0.0f, "Idling"},
         WalkCase{"no test holds: nothing changes", "Interacting", Airborne(0.0f), false, 0.0f, "Interacting"}),
-    [](const auto& testInfo) {
-      std::string n = testInfo.param.name;
-      for (char& ch : n) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return n;
-    });
+    testsupport::NameOfCase{});
 
 TEST_F(StateMachineTest, OwnTestStopsTheWalkAndLowerEntriesAreNotTested) {
   Build(k_AllStates);

@@ -2,14 +2,18 @@
 
 #include "engine/core/LogCapture.h"
 #include "services/LeaderboardSystem/StubbedLeaderboardSystem.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
 struct BoardCase {
+  const char* name;
   const char* world;
   const char* level;
   bool found;
 };
+
+void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.name; }
 
 class StubbedBoards : public ::testing::TestWithParam<BoardCase> {};
 
@@ -30,8 +34,11 @@ TEST_P(StubbedBoards, NumberedFromWorldAndTwoDigitLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StubbedBoards,
-                         ::testing::Values(BoardCase{"01", "02", true}, BoardCase{"05", "06", true},
-                                           BoardCase{"6", "01", false}, BoardCase{"x", "y", false}));
+                         ::testing::Values(BoardCase{"world 01 level 02 has a board", "01", "02", true},
+                                           BoardCase{"the last level of the last world has one", "05", "06", true},
+                                           BoardCase{"a world past the last has none", "6", "01", false},
+                                           BoardCase{"letters name no board", "x", "y", false}),
+                         testsupport::NameOfCase{});
 
 TEST(StubbedLeaderboardSystem, ThirtyBoardsAndAlwaysConnected) {
   Velmora::StubbedLeaderboardSystem system;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/Template.h"
@@ -12,6 +13,7 @@
 #include "tests/ui/Widgets/WidgetTestSupport.h"
 #include "ui/UIManager.h"
 #include "ui/Widgets/UIFollowTransform.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -19,10 +21,8 @@ class UIFollowTransformTest : public widgettest::WidgetTest {
  protected:
   void SetUp() override {
     widgettest::WidgetTest::SetUp();
-    previousContent_ = engine::Paths::ContentPath();
     dir_ = testsupport::MakeTestDirectory("velmora-follow");
-    engine::Paths::SetContentPath(dir_.string());
-    engine::Template::ClearCache();
+    content_.emplace(dir_.string());
     ASSERT_TRUE(engine::Files::CreateDirectories((dir_ / "templates/UI").string()));
     ASSERT_TRUE(engine::Files::WriteAtomic((dir_ / "templates/UI/Marker.json").string(),
                                            R"({"root": {"name": "Marker", "components": [{"type": "RectTransform"}]}})"));
@@ -41,8 +41,7 @@ class UIFollowTransformTest : public widgettest::WidgetTest {
     Frame();
   }
   void TearDown() override {
-    engine::Template::ClearCache();
-    engine::Paths::SetContentPath(previousContent_);
+    content_.reset();
     std::filesystem::remove_all(dir_);
     widgettest::WidgetTest::TearDown();
   }
@@ -54,7 +53,7 @@ class UIFollowTransformTest : public widgettest::WidgetTest {
 
   UIManager* manager = nullptr;
   engine::RectTransform* dynamicCanvas = nullptr;
-  std::string previousContent_;
+  std::optional<testsupport::ScopedContentDirectory> content_;
   std::filesystem::path dir_;
 };
 

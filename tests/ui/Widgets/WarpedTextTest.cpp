@@ -9,6 +9,7 @@
 #include "engine/text/Text.h"
 #include "tests/ui/Widgets/WidgetTestSupport.h"
 #include "ui/Widgets/WarpedText.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ class WarpedTextTest : public widgettest::WidgetTest {
   static float Distance(engine::Vector2 a, engine::Vector2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
   engine::Text* text = nullptr;
+  testsupport::ScopedLocalization locales_;  // a test selects English
 };
 
 TEST_F(WarpedTextTest, EachCharacterRidesTheCurveRigidlyAndLeansWithItsSlope) {

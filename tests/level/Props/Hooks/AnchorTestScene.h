@@ -18,6 +18,7 @@
 #include "hero/Hero.h"
 #include "hero/InputData.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/ScopedGlobals.h"
 
 namespace anchor_test {
 
@@ -82,6 +83,7 @@ class TestHero : public Hero {
 // A headless level: the game manager stepping the character simulation in its physics step,
 // the hero in the air with its launch arrow, and templates placed as a scene would.
 struct AnchorScene {
+  testsupport::ScopedGravity gravity;  // set below; the old one back once the scene has gone
   physics_test::PhysicsScene scene;
   engine::CharacterSimulation* sim = nullptr;
   GameManager* manager = nullptr;
@@ -109,7 +111,6 @@ struct AnchorScene {
     manager->hero = hero;
     Frames(1);
   }
-  ~AnchorScene() { engine::Physics2D::SetGravity({0.0f, -9.81f}); }
 
   // Frames of one physics step each: the manager steps the hero, then the frame updates run.
   void Frames(int count = 1) {
