@@ -74,6 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
              {-0.1f, StandingY(0.0f)},
              {Move({0.0f, -1.0f}), ForceNotGrounded(), Move({20.0f, 0.0f})},
              Expect().Grounded(false).WasGrounded(true).At({0.3f, StandingY(0.0f)}).Ground(0u)),
+        Case("forced not grounded keeps the next move from snapping even when forced grounded again",
+             [](FakeCharacterWorld& w) {
+               w.Box({-2.0f, -0.5f}, {4.0f, 1.0f});
+               w.Box({2.0f, -0.6f}, {4.0f, 1.0f});
+             },
+             {-0.1f, StandingY(0.0f)},
+             {Move({0.0f, -1.0f}), ForceNotGrounded(), ForceGrounded(), Move({20.0f, 0.0f})},
+             Expect().Grounded(false).WasGrounded(true).At({0.3f, StandingY(0.0f)}).Ground(0u)),
         Case("forced not grounded reads not grounded at once",
              Floor,
              {0.0f, StandingY(0.0f)},
