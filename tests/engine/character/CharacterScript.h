@@ -47,9 +47,10 @@ struct ScriptRun {
 
 constexpr float k_ScriptDt = 0.02f;
 
-// A fixed scripted run over tiles, a hill, a low ceiling, a wall and a one-way lift that rises and
-// falls: walking both ways, jumps (forced off the ground), a stretch with the collider off, a
-// teleport into the air and a forced landing. Every step's position, velocity, flags, ground and
+// A fixed scripted run over tiles, a hill, a low ceiling, a wall and a one-way lift that drifts
+// up, down and sideways: walking both ways, jumps (forced off the ground), landing on the lift and
+// riding it, a stretch with the collider off, a teleport into the air and a forced landing. Every
+// step's position, velocity, flags, ground and
 // contacts go into the hash. The driver is a scene with a CharacterActor, or the bare step on a
 // fake world; it builds the obstacles in the order asked (their ids follow that order) and offers:
 //   Box(center, size), Polygon(points), Lift(center, size) (a one-way kinematic box),
@@ -63,13 +64,13 @@ ScriptRun RunScript(Driver& d) {
   d.Polygon({{14.0f, 0.0f}, {24.0f, 0.0f}, {20.0f, 1.456f}, {18.0f, 1.456f}});
   d.Box({32.0f, 2.6f}, {4.0f, 0.4f});
   d.Box({45.0f, 3.0f}, {1.0f, 6.0f});
-  d.Lift({8.0f, 1.5f}, {3.0f, 0.2f});
+  d.Lift({6.0f, 0.6f}, {3.0f, 0.2f});
   d.Start({0.0f, 0.51f});
   ScriptRun run;
   StateHash hash;
   float vy = 0.0f;
   for (int step = 0; step < 700; ++step) {
-    d.SetLiftVelocity({0.0f, std::sin(static_cast<float>(step) * 0.05f) * 2.0f});
+    d.SetLiftVelocity({std::cos(static_cast<float>(step) * 0.03f), std::sin(static_cast<float>(step) * 0.05f) * 0.5f});
     const float vx = step < 300 ? 5.0f : step < 350 ? -3.0f : step < 550 ? 6.0f : step < 600 ? 3.0f : 2.0f;
     if (step == 575) d.SetColliderEnabled(false);
     if (step == 585) d.SetColliderEnabled(true);
@@ -114,6 +115,6 @@ ScriptRun RunScript(Driver& d) {
 // The run's hash, recorded once from the scene and met by the bare step: any change to the
 // controller's arithmetic, or a build whose floating point differs, changes it. Change it only
 // for an intended change of the movement (and then the replays change too).
-constexpr std::uint64_t k_ScriptHash = 0xafbcf9deeb35a9aaull;
+constexpr std::uint64_t k_ScriptHash = 0xbacb048198b5babcull;
 
 }  // namespace character_test
