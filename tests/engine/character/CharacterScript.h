@@ -50,9 +50,9 @@ constexpr float k_ScriptDt = 0.02f;
 // A fixed scripted run over tiles, a hill, a low ceiling, a wall and a one-way lift that drifts
 // up, down and sideways: walking both ways, jumps (forced off the ground), landing on the lift and
 // riding it, a stretch with the collider off, a teleport into the air and a forced landing. Every
-// step's position, velocity, flags, ground and
-// contacts go into the hash. The driver is a scene with a CharacterActor, or the bare step on a
-// fake world; it builds the obstacles in the order asked (their ids follow that order) and offers:
+// step's position, velocity, flags, ground and contacts go into the hash. The driver is a scene
+// with a CharacterActor, or the bare step on a fake world; it builds the obstacles in the order
+// asked (their ids follow that order) and offers:
 //   Box(center, size), Polygon(points), Lift(center, size) (a one-way kinematic box),
 //   SetLiftVelocity(v), Step(velocity), Teleport(p), ForceGrounded(), ForceNotGrounded(),
 //   SetColliderEnabled(on), and reads Position(), LiftPosition(), Grounded(), WasGrounded(),
