@@ -35,7 +35,7 @@ class KinematicPlatform : public Component {
 
  private:
   friend class CharacterSimulation;
-  friend class CharacterActor;
+  friend class CharacterPhysicsQuery;
   void applyMove();
   Vector2 target_{};
   float targetRotation_ = 0.0f;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/character/CharacterActor.h"
 #include "engine/character/CharacterSimulation.h"
@@ -11,6 +10,8 @@
 #include "engine/physics/PlatformEffector2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "tests/engine/character/CharacterScript.h"
+#include "tests/engine/character/SceneScriptDriver.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 
 using engine::CharacterActor;
@@ -322,45 +323,11 @@ TEST_F(Controller, APlatformDisabledDuringTheStepLeavesSafely) {
   EXPECT_NEAR(b->position().x, 8.0f + k_Dt, 1e-5f);
 }
 
-// Same scripted input, same scene: the same final state, bit for bit.
-std::uint64_t RunScript() {
-  physics_test::PhysicsScene scene;
-  auto* sim = scene.Object("GameManager", {0, 0})->AddComponent<engine::CharacterSimulation>();
-  for (int i = -5; i < 40; ++i) scene.Box("tile", {static_cast<float>(i), -0.5f}, {1.0f, 1.0f});
-  scene.Box("wall", {30.0f, 3.0f}, {1.0f, 6.0f});
-  engine::GameObject* liftObject = scene.Object("lift", {10.0f, 1.0f});
-  auto* liftBox = liftObject->AddComponent<engine::BoxCollider2D>();
-  liftBox->size = {3.0f, 0.2f};
-  liftBox->usedByEffector = true;
-  liftObject->AddComponent<engine::PlatformEffector2D>();
-  liftBox->Refresh();
-  auto* lift = liftObject->AddComponent<DriftPlatform>();
-  engine::GameObject* hero = scene.Object("hero", {0.0f, 0.51f});
-  auto* cap = hero->AddComponent<engine::CapsuleCollider2D>();
-  cap->size = {0.5f, 1.0f};
-  cap->Refresh();
-  auto* actor = hero->AddComponent<CharacterActor>();
-  float vy = 0.0f;
-  for (int step = 0; step < 500; ++step) {
-    lift->velocity = {0.0f, std::sin(static_cast<float>(step) * 0.05f) * 2.0f};
-    const float vx = (step / 60) % 2 == 0 ? 5.0f : -3.0f;
-    if (actor->isGrounded() && step % 45 == 0) vy = 9.0f;
-    vy = actor->isGrounded() && vy <= 0.0f ? 0.0f : vy - 30.0f * k_Dt;
-    actor->SetVelocity({vx, vy, 0.0f});
-    sim->Step(k_Dt);
-    scene.Step();
-  }
-  float state[] = {actor->position().x, actor->position().y, actor->groundNormal().x, actor->groundNormal().y,
-                   lift->position().y, vy, actor->isGrounded() ? 1.0f : 0.0f, static_cast<float>(actor->contacts().size())};
-  std::uint64_t h = 1469598103934665603ull;
-  for (float f : state) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &f, sizeof bits);
-    h = (h ^ bits) * 1099511628211ull;
-  }
-  return h;
+// The scripted run (CharacterScript.h) through the scene gives the stored hash, in every build.
+TEST(ControllerDeterminism, AScriptedRunMatchesTheStoredHash) {
+  character_test::SceneScriptDriver driver;
+  const std::uint64_t h = character_test::RunScript(driver).hash;
+  EXPECT_EQ(h, character_test::k_ScriptHash) << std::hex << "0x" << h;
 }
-
-TEST(ControllerDeterminism, TenSecondsOfScriptedInputEndInTheSameState) { EXPECT_EQ(RunScript(), RunScript()); }
 
 }  // namespace
