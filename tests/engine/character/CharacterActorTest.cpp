@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 
 #include "engine/character/CharacterActor.h"
 #include "engine/character/CharacterSimulation.h"
@@ -13,6 +14,7 @@
 #include "tests/engine/character/CharacterScript.h"
 #include "tests/engine/character/SceneScriptDriver.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
+#include "tests/support/CaseNames.h"
 
 using engine::CharacterActor;
 using engine::KinematicPlatform;
@@ -109,9 +111,11 @@ TEST_F(Controller, FlatGroundLandsThenMovesExactlyByItsVelocity) {
 }
 
 struct SlopeCase {
+  const char* name;
   float degrees;
   bool stable;
 };
+void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.name; }
 
 class ControllerSlope : public Controller, public ::testing::WithParamInterface<SlopeCase> {};
 
@@ -129,13 +133,16 @@ TEST_P(ControllerSlope, GroundedOnTheSlopeAndStableOnlyBelowTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Slopes, ControllerSlope,
-                         ::testing::Values(SlopeCase{20.0f, true}, SlopeCase{45.0f, true}, SlopeCase{70.0f, false}));
+                         ::testing::Values(SlopeCase{"gentle 20 degrees", 20.0f, true}, SlopeCase{"steep 45 degrees", 45.0f, true},
+                                           SlopeCase{"too steep at 70 degrees", 70.0f, false}),
+                         testsupport::NameOfCase{});
 
 struct EdgeCase {
   const char* name;
   float sideX;  // where the side face meets the bottom, the top corner being at the origin
   float angle;
 };
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 class ControllerEdge : public Controller, public ::testing::WithParamInterface<EdgeCase> {};
 
@@ -154,7 +161,8 @@ TEST_P(ControllerEdge, StandingAtALedgeReportsTheEdgeAndItsAngle) {
 
 INSTANTIATE_TEST_SUITE_P(Edges, ControllerEdge,
                          ::testing::Values(EdgeCase{"box ledge", 0.0f, 90.0f},
-                                           EdgeCase{"80 degree edge", 2.0f * std::tan(10.0f * 0.017453292519943295f), 80.0f}));
+                                           EdgeCase{"80 degree edge", 2.0f * std::tan(10.0f * 0.017453292519943295f), 80.0f}),
+                         testsupport::NameOfCase{});
 
 TEST_F(Controller, AWallBlocksTheMoveAndIsReported) {
   Floor();
