@@ -22,6 +22,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +30,7 @@
 #include "foundation/Model/GameDataExtensionMethods.h"
 #include "level/CollectableRobot.h"
 #include "services/LeaderboardSystem/ILeaderboard.h"
+#include "tests/ui/Results/FakeLeaderboards.h"
 #include "tests/ui/Results/ResultsTestSupport.h"
 #include "ui/Results/LeaderBoardEntryUI.h"
 #include "ui/Results/LeaderboardUI.h"
@@ -208,6 +210,28 @@ TEST_F(GameOverScreenTest, APadFirstPressedHereContinuesOnThatVeryPress) {
   other.SetButton(engine::GamepadElement::ButtonSouth, false);
   game.Frame();
   ASSERT_TRUE(game.RunUntil([this] { return game.SettledIn(k_Hub); }, 600)) << "the press was lost";
+}
+
+TEST_F(GameOverScreenTest, WhenTheSignInButtonGoesTheSelectionFallsBackToContinue) {
+  StoreRecord({-1.0f, -1, -1, {}});
+  FinishRun({50.0f, 1, 5, {}});
+  resultstest::FakeLeaderboardSystem service;
+  service.connected = false;
+  LeaderboardUI& panel = *screen->leaderboardUI;
+  panel.serviceSource = [&service] { return &service; };
+  panel.UpdateEntries();
+  game.RunFor(0.6);
+  ASSERT_TRUE(panel.leaderboardAccountDisconnectedGroup->gameObject().activeSelf());
+  engine::EventSystem* events = engine::EventSystem::current();
+  events->SetSelectedGameObject(&panel.connectAccountButton->gameObject());
+
+  // Signed in elsewhere: the next refresh leaves the sign-in state, and its button with it.
+  service.connected = true;
+  service.board.initialized = true;
+  panel.UpdateEntries();
+  EXPECT_TRUE(panel.noEntriesGroup->gameObject().activeSelf());
+  ASSERT_NE(events->currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(events->currentSelectedGameObject()->name, "ContinueButton");
 }
 
 TEST_F(GameOverScreenTest, TheLastLevelCompletesTheGameAndWithoutCreditsContinuesToTheHub) {
