@@ -32,7 +32,7 @@
 #include "hero/Hero.h"
 #include "services/AchievementSystem/StubbedAchievementSystem.h"
 #include "services/LeaderboardSystem/ILeaderboard.h"
-#include "services/LeaderboardSystem/StubbedLeaderboardSystem.h"
+#include "services/LeaderboardSystem/LocalLeaderboardSystem.h"
 #include "ui/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(GameManager);
@@ -78,8 +78,10 @@ UIManager* ui() { return UIManager::instance.get(); }
 }  // namespace
 
 GameManager::GameManager() {
-  // No online services yet: the do-nothing variants keep every caller working.
-  leaderboardSystem = std::make_unique<Velmora::StubbedLeaderboardSystem>();
+  // No game-services leaderboards on this build: the player's times stay on the device, in the
+  // save manager's store.
+  leaderboardSystem =
+      std::make_unique<LocalLeaderboardSystem>([this] { return SaveManager.fileSystem.get(); });
   achievementSystem = std::make_unique<
       Velmora::StubbedAchievementSystem<DefinedAchievements::ID, DefinedAchievements::UnlockType>>();
 }
