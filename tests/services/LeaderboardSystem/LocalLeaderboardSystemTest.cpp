@@ -64,7 +64,7 @@ TEST_F(LocalLeaderboardSystemTest, WithoutADocumentThereAreThirtyEmptyBoardsThat
   auto system = MakeSystem();
   Init(*system);
   EXPECT_EQ(system->fileName, "leaderboards.json");
-  EXPECT_EQ(system->filePath, dataDir);
+  EXPECT_EQ(system->filePath, dataDir + "/");
   ASSERT_EQ(system->leaderboardMap.size(), 30u);
   EXPECT_EQ(system->leaderboardMap.begin()->first, "01-01");
   EXPECT_EQ(system->leaderboardMap.rbegin()->first, "05-06");
