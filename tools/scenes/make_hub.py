@@ -90,7 +90,7 @@ def door_template():
         return obj(name, [], [obj("Icon", [icon], pos=(-0.55, 0)),
                               obj("Value", [text("-", 4)], pos=(0.25, 0), id=id)], pos=(x, -0.75))
 
-    screen = obj("Screen", [rounded("#1B2130", (5.6, 3.6), 0.3, order=4)], [
+    screen = obj("Screen", [rounded("#283044", (5.6, 3.6), 0.3, order=4)], [
         obj("Number", [text("1-1", 4, "#88C0D0", bold=True)], pos=(0, 1.3), id="number"),
         obj("Locked", [], [
             obj("Padlock", [rounded("#4C566A", (0.8, 0.6), 0.1, order=5)], pos=(0, 0.45)),
@@ -242,6 +242,8 @@ def elevator():
          "gateOpenPos": [0, -3.5, 0], "gateClosePos": [0, -0.5, 0], "animDuration": 0.75, "animEase": 3},
     ], [
         obj("Floor", [rect("#4C566A", (2 * SHAFT_HALF, 1), order=9)], pos=(0, -0.5)),
+        # The machinery under the floor hides the open gate.
+        obj("Underside", [rect("#2E3440", (2 * SHAFT_HALF, 3), order=9)], pos=(0, -2.5)),
         obj("Back", [rect("#262B38", (2 * SHAFT_HALF, 10), layer=BACK, order=0)], pos=(0, 5)),
         obj("Roof", [rect("#4C566A", (2 * SHAFT_HALF + 1, 0.6), order=9)], pos=(0, 10.3)),
         obj("PillarLeft", [rect("#434C5E", (0.4, 10.6), order=9)], pos=(-SHAFT_HALF - 0.2, 5)),
@@ -251,7 +253,7 @@ def elevator():
              obj("Icon", [circle("#EBCB8B", 0.25, order=11)], pos=(-0.85, 0))], pos=(0, 11.4)),
         car_door("DoorLeft", "carDoorL", -SHAFT_HALF, 2),
         car_door("DoorRight", "carDoorR", SHAFT_HALF, -2),
-        obj("Gate", [], [obj("Bars", [rect("#88C0D040", (2 * SHAFT_HALF, 3), layer=FRONT, order=1)], pos=(0, 1.5))],
+        obj("Gate", [], [obj("Bars", [rect("#88C0D060", (2 * SHAFT_HALF, 3), layer=BACK, order=1)], pos=(0, 1.5))],
             pos=(0, -3.5), id="gate"),
     ] + buttons, id="car")
 
