@@ -58,8 +58,9 @@ int WorldManager::HeroFloor() {
   const int last = std::max(0, floorCount() - 1);
   if (floor < 0 || floor > last) {
     const int clamped = std::clamp(floor, 0, last);
-    engine::Log::Error("WorldManager: the hero stands on floor " + std::to_string(floor) + ", which the hub does not have (0.." +
-                           std::to_string(last) + "); floor " + std::to_string(clamped) + " is used",
+    engine::Log::Error("WorldManager: the hero stands on floor " + std::to_string(floor) +
+                           ", which the hub does not have (0.." + std::to_string(last) + "); floor " +
+                           std::to_string(clamped) + " is used",
                        this);
     return clamped;
   }
@@ -96,7 +97,8 @@ void WorldManager::Start() {
 }
 
 void WorldManager::OnDestroy() {
-  if (HubElevator* car = elevator.get(); car && arrivedListener_ != 0) car->OnArrivedAtFloor.Unsubscribe(arrivedListener_);
+  if (HubElevator* car = elevator.get(); car && arrivedListener_ != 0)
+    car->OnArrivedAtFloor.Unsubscribe(arrivedListener_);
   arrivedListener_ = 0;
   if (engine::CameraCinematics* sequencer = cinematics.get()) {
     if (targetReachedListener_ != 0) sequencer->OnCinematicTargetReached.Unsubscribe(targetReachedListener_);
@@ -142,7 +144,8 @@ void WorldManager::setupRobotUnlock() {
 bool WorldManager::wasCompletedOnce(const LevelDisplay* door) {
   GameSaveData* save = currentSave();
   if (!door || !save) return false;
-  return GameDataExtensionMethods::WasCompletedOnce(GameDataExtensionMethods::GetOrCreateLevelRecord(*save, door->LevelID));
+  return GameDataExtensionMethods::WasCompletedOnce(
+      GameDataExtensionMethods::GetOrCreateLevelRecord(*save, door->LevelID));
 }
 
 void WorldManager::setupWorld(int world) {

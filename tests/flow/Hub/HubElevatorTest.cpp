@@ -10,7 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/text/Text.h"
+#include "flow/Hub/LevelDisplayRobotHolder.h"
 #include "foundation/Util/InputConsts.h"
+#include "level/CreditsBot.h"
 #include "tests/flow/Hub/HubFixture.h"
 
 namespace {
@@ -37,6 +39,12 @@ class HubElevatorTest : public hubtest::HubFixture {
   }
   void TearDown() override {
     if (HubElevator* car = elevator()) car->OnArrivedAtFloor.Unsubscribe(arrivals_);
+  }
+  void SetUpRideableHubButtons() {
+    for (const engine::Ref<HubElevatorButton>& button : elevator()->callButtons) {
+      if (button.get() != elevator()->callButtons[static_cast<std::size_t>(elevator()->currentFloor)].get())
+        button->SetLocked(false);
+    }
   }
   float CarY() { return elevator()->transform().position().y; }
   bool PlayInputOn() { return game.MapsEnabled(InputConsts::Category::Default); }
@@ -174,6 +182,39 @@ TEST_F(HubElevatorTest, TheBotCounterShowsTheSavesRescuedBotsInThreeDigits) {
   ASSERT_TRUE(game.LoadAndSettle(hubtest::k_W1L1));
   ASSERT_TRUE(LoadHub());
   EXPECT_EQ(elevator()->botCountText->text(), "240");
+}
+
+TEST_F(HubElevatorTest, ArrivingOnAFloorSetsUpItsDoorsAndOpensWhatItsSaveAllowsAtOnce) {
+  FullBuildListGuard full;
+  BootWithNewSave();
+  for (int level = 1; level <= 6; ++level) {
+    Complete(1, level);
+    Record(DoorPath(1, level)).UNLOCKED = true;
+    Record(DoorPath(1, level)).ROBOT_IDS = {1, 2};
+  }
+  Record(DoorPath(2, 1)).UNLOCKED = true;
+  Complete(2, 1);
+  ASSERT_TRUE(LoadHub());
+  ASSERT_TRUE(RunUntilUnlocksPlayed());
+  std::vector<engine::Ref<CreditsBot>> firstFloorFigures;
+  for (int level = 1; level <= 6; ++level) {
+    for (const engine::Ref<CreditsBot>& figure : Door(1, level)->robotHolder->robots)
+      firstFloorFigures.push_back(figure);
+  }
+  ASSERT_EQ(firstFloorFigures.size(), 12u);
+  EXPECT_EQ(Door(2, 2)->look(), LevelDisplay::Look::Locked) << "floor 2 is not set up before the car gets there";
+  hero().TeleportToPosition({0.0f, 0.0f, 0.0f});
+  SetUpRideableHubButtons();
+  Call(1);
+  ASSERT_TRUE(game.RunUntil([&] { return !elevator()->isRiding(); }, 600));
+  EXPECT_EQ(Door(2, 1)->look(), LevelDisplay::Look::Complete);
+  EXPECT_EQ(Door(2, 2)->look(), LevelDisplay::Look::Unlocked) << "opened on arrival, without an animation";
+  EXPECT_TRUE(Record(DoorPath(2, 2)).UNLOCKED);
+  EXPECT_TRUE(world()->unlockAnims.empty());
+  EXPECT_EQ(Door(2, 3)->look(), LevelDisplay::Look::Locked);
+  for (const engine::Ref<CreditsBot>& figure : firstFloorFigures) {
+    EXPECT_FALSE(figure && figure->gameObject().activeSelf()) << "the first floor's figures went back to the pool";
+  }
 }
 
 }  // namespace
