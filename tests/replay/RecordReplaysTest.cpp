@@ -37,4 +37,16 @@ TEST(DISABLED_RecordReplays, Road) {
   ASSERT_EQ(failed, "") << "the autopilot failed at " << failed;
 }
 
+TEST(DISABLED_RecordReplays, HubDoor) {
+  testsupport::GameHarness game(replays::HarnessOptions());
+  game.Pad();
+  const std::string out = replays::FixtureFile("hubdoor.replay");
+  ASSERT_TRUE(game.input().StartRecording(out));
+  replays::Pilot pilot(game);
+  const std::string failed = replays::PlayHubDoor(pilot, game);
+  std::printf("hub door: %lld steps\n", pilot.frames());
+  game.input().StopRecording();
+  ASSERT_EQ(failed, "") << "the autopilot failed at " << failed;
+}
+
 }  // namespace

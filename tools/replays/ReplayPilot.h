@@ -16,7 +16,9 @@
 
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/GamepadElement.h"
+#include "flow/Hub/WorldManager.h"
 #include "flow/Managers/GameManager.h"
 #include "flow/Managers/LevelManager.h"
 #include "hero/GrappleHook.h"
@@ -28,12 +30,20 @@ namespace replays {
 constexpr const char* k_Hub = "scenes/00.02 Hub.json";
 constexpr const char* k_Results = "scenes/00.03 Level Complete.json";
 constexpr const char* k_W1L1 = "scenes/01.01 Conveyor Chaos.json";
+constexpr const char* k_W1L2 = "scenes/01.02 First Steps.json";
 constexpr double k_FrameSeconds = 0.02;
 // The title's press-to-start reads the controllers' own buttons, which a record does not hold:
 // the road's replay presses a real button at this step, as the recording did.
 constexpr long long k_RoadPressStartStep = 500;
 // The second slot: the save document "savegamerelease1.json".
 constexpr int k_RoadSlot = 1;
+// The hub door run takes the first slot, "savegamerelease0.json".
+constexpr int k_HubDoorSlot = 0;
+// World 1's second door in the hub: where the hero stands to hook its entry anchor, and the
+// anchor's handle.
+constexpr float k_SecondDoorStandX = 20.5f;
+constexpr float k_SecondDoorX = 22.0f;
+constexpr float k_SecondDoorHandleY = 5.1f;
 
 inline std::string FixtureFile(const std::string& name) {
   return std::string(VELMORA_FIXTURES_DIR) + "/replays/" + name;
@@ -263,6 +273,55 @@ inline std::string PlayRoad(Pilot& pilot, testsupport::GameHarness& game) {
   pilot.Tap(engine::GamepadElement::ButtonSouth);
   if (!pilot.IdleUntil([&] { return game.SettledIn(k_Hub); }, 600)) return "the hub";
   pilot.Idle(100);
+  return {};
+}
+
+// From the boot to a level entered through a hub door: the title, a new game in the first slot,
+// world 1 level 1 to its exit, the results, the hub with the unlock of the second door, and that
+// door into world 1 level 2. The record starts with the pilot, before the first frame.
+inline std::string PlayHubDoor(Pilot& pilot, testsupport::GameHarness& game) {
+  const long long pressAt = k_RoadPressStartStep;
+  const auto titleUp = [&] {
+    const GameManager* gm = game.game();
+    return gm && !gm->startScreenScene.scenePath.empty() && game.SettledIn(gm->startScreenScene.scenePath);
+  };
+  if (!pilot.IdleUntil(titleUp, static_cast<int>(pressAt) - 200)) return "the title";
+  pilot.Idle(static_cast<int>(pressAt - pilot.frames()));
+  pilot.Tap(engine::GamepadElement::Start);
+  pilot.Idle(100);
+  pilot.Tap(engine::GamepadElement::ButtonSouth);
+  pilot.Idle(60);
+  pilot.Tap(engine::GamepadElement::ButtonSouth);
+  GameManager* gm = game.game();
+  if (!gm) return "the game manager";
+  if (!pilot.IdleUntil(
+          [&] { return gm->GameState == GameState::InLevel && game.MapsEnabled(InputConsts::Category::Default); },
+          600))
+    return "the new game";
+  if (gm->SaveManager.CurrentSaveSlot != k_HubDoorSlot) return "the slot";
+  pilot.Idle(50);
+  std::string failed = PlayW1L1(pilot, *gm);
+  if (!failed.empty()) return failed;
+  // The results: submit until the hub loads.
+  if (!pilot.IdleUntil([&] { return game.InScene(k_Results); }, 600)) return "the results";
+  for (int i = 0; i < 40 && !game.InScene(k_Hub); ++i) {
+    pilot.Idle(20);
+    pilot.Tap(engine::GamepadElement::ButtonSouth);
+  }
+  if (!pilot.IdleUntil([&] { return game.SettledIn(k_Hub); }, 600)) return "the hub";
+  // The second door's unlock plays first, with the hero's input off.
+  if (!pilot.IdleUntil(
+          [&] {
+            const WorldManager* world = engine::World::FindObjectOfType<WorldManager>();
+            return world && !world->isPlayingUnlocks();
+          },
+          1000))
+    return "the hub's unlock sequence";
+  pilot.Idle(25);
+  if (!pilot.WalkTo(k_SecondDoorStandX)) return "the walk to the second door";
+  pilot.HookAt({k_SecondDoorX, k_SecondDoorHandleY});
+  if (!pilot.IdleUntil([&] { return game.SettledIn(k_W1L2); }, 600)) return "the second door's level";
+  pilot.Idle(50);
   return {};
 }
 
