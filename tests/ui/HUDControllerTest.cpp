@@ -5,6 +5,7 @@
 
 #include "engine/core/BuildSettings.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Time.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Image.h"
@@ -102,6 +103,15 @@ TEST_F(HUDSettingsTest, TheTemplateHoldsEightIconsAndHidesThePanelAboveTheScreen
   ASSERT_NE(hud->collectRobotsRect.get(), nullptr);
   EXPECT_FLOAT_EQ(hud->collectableOffscreenPos(), hud->collectRobotsRect->sizeDelta.y + 100.0f);
   EXPECT_FLOAT_EQ(hud->animationContainer->anchoredPosition.y, hud->collectableOffscreenPos());
+}
+
+TEST_F(HUDSettingsTest, ABotIdWithoutAnIconIsLoggedAndTheOthersStillShow) {
+  engine::LogCapture log;
+  hud->SetCollectedRobots({-1, 3, 9}, nullptr);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "bot id -1 has no icon"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "bot id 9 has no icon"));
+  EXPECT_EQ(hud->robotIcons()[3]->color, Constants::ColorBotGreen);
+  EXPECT_EQ(hud->robotIcons()[0]->color, engine::Color::white());
 }
 
 // The game booted headless with a new game, then a level entered as its door does it, with two
