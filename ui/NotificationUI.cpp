@@ -73,7 +73,8 @@ engine::Sequence NotificationUI::Animate(float delay) {
   gameObject().SetActive(true);
   inUse_ = true;
   // A slot is only animated when free, but a sequence left behind must not fight the new one.
-  if (animSeq.IsActive()) {
+  // One that has just completed (its end is what refills this slot) is left to finish.
+  if (animSeq.IsActive() && !animSeq.IsComplete()) {
     animSeq.Kill();
     transform().SetLocalScale(restScale_);
   }
