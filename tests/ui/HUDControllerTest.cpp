@@ -246,4 +246,24 @@ TEST_F(HUDInLevelTest, ACheckpointDuringTheSlideOutTurnsThePanelBack) {
   EXPECT_NEAR(ShownFor(), 3.9, 0.05);
 }
 
+TEST_F(HUDInLevelTest, WithTheTimerSwitchedOnItShowsTheRunsTimeAndStopsWithTheGame) {
+  ASSERT_TRUE(gm().SaveManager.CurrentSettings.has_value());
+  SettingsData settings = *gm().SaveManager.CurrentSettings;
+  settings.ShowTimer = true;
+  GameDataExtensionMethods::ApplyToApp(settings);
+  ASSERT_TRUE(hud->timer->gameObject().activeSelf());
+  game.RunFor(1.5);
+  const HUDController::TimerParts parts = HUDController::SplitLevelTime(gm().LevelTime);
+  EXPECT_GE(parts.seconds, 1);
+  EXPECT_EQ(hud->timerSecText->text(), HUDController::TwoDigits(parts.seconds));
+  EXPECT_EQ(hud->timerMillText->text(), std::to_string(parts.tenths));
+
+  gm().TogglePause(true);
+  const std::string tenths = hud->timerMillText->text();
+  const float time = gm().LevelTime;
+  game.RunFor(1.0);
+  EXPECT_EQ(gm().LevelTime, time);
+  EXPECT_EQ(hud->timerMillText->text(), tenths);
+}
+
 }  // namespace
