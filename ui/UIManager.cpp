@@ -28,6 +28,7 @@
 #include "foundation/Model/SettingsAppHooks.h"
 #include "foundation/Util/InputConsts.h"
 #include "hero/InputData.h"
+#include "level/Props/SavePoint.h"
 #include "services/TouchUIController.h"
 #include "ui/AchievementScreen.h"
 #include "ui/ControlMapper.h"
@@ -135,6 +136,11 @@ void UIManager::installHooks() {
   };
   hooks.showFPSCounter = [](bool show) {
     if (instance) instance->ShowFPSCounter(show);
+  };
+  // A touched checkpoint recounts the bots on the HUD.
+  SavePoint::Hooks::Installed().showCollectedRobots = [](const std::vector<int>& collectedRobots,
+                                                         const std::vector<int>& botsBefore) {
+    if (instance && instance->Hud) instance->Hud->SetCollectedRobots(collectedRobots, &botsBefore);
   };
   // With the on-screen controls the hook is thrown by pushing the aim stick, not by a button.
   InputData::Hooks::Installed().isUsingTouchController = [] {

@@ -24,7 +24,6 @@
 #include "hero/Hero.h"
 #include "level/CollectableRobot.h"
 #include "level/Props/Switches/AnchorSwitch.h"
-#include "ui/UIManager.h"
 
 namespace {
 std::mt19937& bankingRandom() {
@@ -106,6 +105,11 @@ void SavePoint::OnTriggerEnter2D(engine::Collider2D& other) {
   SetCheckpoint();
 }
 
+SavePoint::Hooks& SavePoint::Hooks::Installed() {
+  static Hooks hooks;
+  return hooks;
+}
+
 void SavePoint::SetCheckpoint() {
   GameManager* game = GameManager::instance.get();
   if (!game) {
@@ -146,8 +150,7 @@ void SavePoint::SetCheckpoint() {
     }
   }
 
-  if (UIManager* ui = UIManager::instance.get(); ui && ui->Hud)
-    ui->Hud->SetCollectedRobots(game->RobotIDs, &botsBefore);
+  if (const auto& show = Hooks::Installed().showCollectedRobots) show(game->RobotIDs, botsBefore);
 
   if (level) level->OnCheckpointReached.Invoke(index, index == previousIndex);
 }

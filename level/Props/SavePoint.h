@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ class CollectableRobot;
 // Touching it records the checkpoint and banks the bots that follow the hero.
 class SavePoint : public engine::Component {
  public:
+  // What the HUD shows of a touched checkpoint, installed by the UI (the level knows no UI):
+  // the run's bots and those of the checkpoint before.
+  struct Hooks {
+    std::function<void(const std::vector<int>& collectedRobots, const std::vector<int>& botsBefore)>
+        showCollectedRobots;
+    static Hooks& Installed();
+  };
+
   bool isLevelExit = false;
   engine::Ref<engine::GameObject> doorLeft;
   engine::Ref<engine::GameObject> doorRight;
