@@ -12,5 +12,5 @@ int HeadlessRunner::Run(engine::Engine& engine, const CommandLine& options) {
     engine.Frame(options.fixedDt);
     if (engine::Application::quitRequested()) break;
   }
-  return 0;
+  return engine::Application::exitCode();
 }

@@ -63,5 +63,5 @@ int WindowRunner::Run(engine::Engine& engine, const CommandLine& options) {
   BasicUtils::displayResolutionsProvider = nullptr;
   render.ReleaseWindow();
   SDL_DestroyWindow(window);
-  return 0;
+  return engine::Application::exitCode();
 }

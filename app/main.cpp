@@ -104,6 +104,10 @@ int main(int argc, char** argv) {
     bool queued = options.scene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options.scene);
     if (!queued) return 1;
     scenes.ProcessPendingLoad();
+    if (!scenes.GetActiveScene().IsValid()) {
+      engine::Log::Error("Start-up stopped: the first scene could not be loaded");
+      return 1;
+    }
     std::unique_ptr<Runner> runner;
     if (options.headless) {
       runner = std::make_unique<HeadlessRunner>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/gameservices/GameServices.h"
@@ -85,7 +86,8 @@ engine::Task<void> SplashScreen::initGame() {
     if (!self) co_return;
     Invoke("FadeOut", waitOnScreen, [this] { FadeOut(); });
   } catch (const std::exception& error) {
-    engine::Log::Error(std::string("Start-up stopped: ") + error.what());
+    // Nothing can follow the splash without its managers: the run ends with a failure.
+    engine::Application::QuitWithError(std::string("Start-up stopped: ") + error.what());
   }
 }
 

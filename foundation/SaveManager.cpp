@@ -1,11 +1,15 @@
 #include "foundation/SaveManager.h"
 
 #include <exception>
+#include <set>
+#include <string>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/files/Files.h"
+#include "engine/files/Paths.h"
 #include "foundation/FileSystem/AndroidFileSystem.h"
 #include "foundation/FileSystem/DeviceTime.h"
 #include "foundation/Model/GameDataExtensionMethods.h"
@@ -16,7 +20,23 @@ namespace Velmora {
 SaveManager::SaveManager()
     : fileSystem(std::make_unique<AndroidFileSystem>([this]() -> std::optional<float> {
         return hooks.checkpointTime ? hooks.checkpointTime() : std::nullopt;
-      })) {}
+      })) {
+  fileSystem->OnWriteFailed = [this](const std::string& document, const std::string& reason) {
+    if (hooks.showSaveFailed) hooks.showSaveFailed(document, reason);
+  };
+}
+
+void SaveManager::removeStaleTemporaries() {
+  if (staleTemporariesRemoved) return;
+  staleTemporariesRemoved = true;
+  const std::string extension = fileSystem->FileExtension();
+  std::set<std::string> ours{GetSettingsFilename(), "preferences.json"};
+  for (int slot = 0; slot < k_MaxSaveSlots; ++slot) ours.insert(GetSaveFilename(slot));
+  const std::set<std::string> documents = ours;
+  for (const std::string& name : documents) ours.insert(name + ".original");
+  engine::Files::RemoveStaleTemporaries(engine::Paths::PersistentDataPath(),
+                                        [&ours](std::string_view name) { return ours.count(std::string(name)) > 0; });
+}
 
 bool SaveManager::checkSlot(int slot, std::string_view operation) {
   if (slot >= 0 && slot < k_MaxSaveSlots) return true;
@@ -84,6 +104,7 @@ void SaveManager::Reset() {
 }
 
 engine::Task<void> SaveManager::LoadSettings() {
+  removeStaleTemporaries();
   std::optional<SettingsData> read;
   std::exception_ptr failure;
   try {

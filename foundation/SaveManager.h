@@ -21,6 +21,8 @@ class SaveManager {
   // Where the manager reaches parts of the game that come up after it; an empty hook is skipped.
   struct Hooks {
     std::function<void(float seconds)> showSaveIndicator;  // the UI manager's save indicator
+    // Tells the player that a document could not be written (the reason is already logged).
+    std::function<void(const std::string& document, const std::string& reason)> showSaveFailed;
     std::function<void()> loadInputMaps;                   // the input-map store
     std::function<void()> saveInputMaps;
     // The run's checkpoint time in seconds, reported with every cloud commit; none (0 s) while
@@ -56,7 +58,8 @@ class SaveManager {
   void Delete(int slot);
   void Reset();
   // Reads and applies the settings, then loads the input maps. Never fails: a read failure is
-  // logged and leaves everything as it was.
+  // logged and leaves everything as it was. The first call, at start-up, also removes the
+  // temporary files that interrupted writes of our documents left in the data directory.
   engine::Task<void> LoadSettings();
   void SaveSettings();
 
@@ -68,6 +71,9 @@ class SaveManager {
 
  private:
   static bool checkSlot(int slot, std::string_view operation);
+  void removeStaleTemporaries();
+
+  bool staleTemporariesRemoved = false;
 };
 
 }  // namespace Velmora

@@ -150,6 +150,9 @@ void UIManager::installHooks() {
     GameManager::instance->SaveManager.hooks.showSaveIndicator = [](float seconds) {
       if (instance) instance->ShowSaveIndicator(seconds);
     };
+    GameManager::instance->SaveManager.hooks.showSaveFailed = [](const std::string& document, const std::string& reason) {
+      if (instance && instance->Notifications) instance->Notifications->Enqueue({}, "Could not save", document + ": " + reason);
+    };
   }
 }
 

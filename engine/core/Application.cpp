@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 Application::Platform g_platform = Application::Platform::Desktop;
 bool g_quit = false;
+int g_exitCode = 0;
 bool g_focused = true;
 }  // namespace
 
@@ -31,8 +32,17 @@ void Application::Quit() {
   if (!g_quit) Log::Info("Application quit requested");
   g_quit = true;
 }
+void Application::QuitWithError(const std::string& reason) {
+  Log::Error(reason);
+  g_exitCode = 1;
+  g_quit = true;
+}
 bool Application::quitRequested() { return g_quit; }
-void Application::ResetQuitForTests() { g_quit = false; }
+int Application::exitCode() { return g_exitCode; }
+void Application::ResetQuitForTests() {
+  g_quit = false;
+  g_exitCode = 0;
+}
 
 void Application::SetFocused(bool focused) {
   if (g_focused == focused) return;

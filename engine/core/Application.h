@@ -20,7 +20,12 @@ class Application {
 
   // Asks the runner to stop after this frame.
   static void Quit();
+  // The same, for a run that cannot go on: the process then ends with a non-zero status. The
+  // reason is logged as an error.
+  static void QuitWithError(const std::string& reason);
   static bool quitRequested();
+  // 0, or 1 after QuitWithError.
+  static int exitCode();
   static void ResetQuitForTests();
 
   // The runner reports focus changes here.

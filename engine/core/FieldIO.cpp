@@ -37,6 +37,12 @@ bool ReadFloats(FieldIO& io, const nlohmann::json& j, float* out, int minCount, 
     return true;
   }
   if (j.is_object()) {
+    // A misspelt key would otherwise leave the value at its default without a word.
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (std::none_of(names, names + maxCount, [&](const char* name) { return it.key() == name; })) {
+        io.Error(where, std::string("expected ") + what + ": unknown key '" + it.key() + "' ignored");
+      }
+    }
     float values[4] = {out[0], out[1], maxCount > 2 ? out[2] : 0.0f, maxCount > 3 ? out[3] : 0.0f};
     for (int i = 0; i < maxCount; ++i) {
       auto it = j.find(names[i]);

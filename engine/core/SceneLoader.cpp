@@ -310,18 +310,28 @@ std::vector<GameObject*> SceneLoader::BuildScene(ObjectStore& store, const json&
   });
 }
 
-std::vector<GameObject*> SceneLoader::LoadSceneFile(ObjectStore& store, const std::string& contentPath) {
+std::optional<json> SceneLoader::ReadSceneDocument(const std::string& contentPath) {
   auto text = Files::ReadText(Paths::ContentFile(contentPath));
   if (!text) {
     Log::Error("Scene file not found: " + contentPath);
-    return {};
+    return std::nullopt;
   }
   json doc = json::parse(*text, nullptr, false);
   if (doc.is_discarded()) {
     Log::Error("Scene file " + contentPath + " is not valid JSON; nothing built");
-    return {};
+    return std::nullopt;
   }
-  return BuildScene(store, doc, contentPath);
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    Log::Error("Scene file " + contentPath + ": a scene must be {\"objects\": [...]}; nothing built");
+    return std::nullopt;
+  }
+  return doc;
+}
+
+std::vector<GameObject*> SceneLoader::LoadSceneFile(ObjectStore& store, const std::string& contentPath) {
+  std::optional<json> doc = ReadSceneDocument(contentPath);
+  if (!doc) return {};
+  return BuildScene(store, *doc, contentPath);
 }
 
 GameObject* SceneLoader::Instantiate(ObjectStore& store, const Template& source, GameObject* parent,

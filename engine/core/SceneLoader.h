@@ -30,6 +30,9 @@ class SceneLoader {
   static std::vector<GameObject*> BuildScene(ObjectStore& store, const nlohmann::json& document, const std::string& file);
   // Reads a scene file under the content directory; a missing or malformed one builds nothing.
   static std::vector<GameObject*> LoadSceneFile(ObjectStore& store, const std::string& contentPath);
+  // The scene document of a file under the content directory, or none, with an error naming
+  // the file, when it is missing, does not parse or is not {"objects": [...]}.
+  static std::optional<nlohmann::json> ReadSceneDocument(const std::string& contentPath);
 
   static GameObject* Instantiate(ObjectStore& store, const Template& source, GameObject* parent,
                                  std::optional<Vector3> position = std::nullopt, float rotation = 0.0f);

@@ -1,5 +1,6 @@
 #include "engine/core/SceneManager.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/core/BuildSettings.h"
@@ -39,11 +40,19 @@ void SceneManager::ProcessPendingLoad() {
 }
 
 void SceneManager::load(int buildIndex) {
+  // Read before anything is torn down: a scene whose document cannot be had is not entered.
+  const std::string path = BuildSettings::ScenePath(buildIndex);
+  std::optional<nlohmann::json> document = SceneLoader::ReadSceneDocument(path);
+  if (!document) {
+    Log::Error("Cannot load scene '" + BuildSettings::SceneName(buildIndex) + "': its file " + path +
+               " holds no scene; staying in '" + active_.name + "'");
+    return;
+  }
   ObjectStore& objects = engine_.objects();
   objects.DestroySceneObjects();
   objects.NextSceneGeneration();
-  active_ = Scene{buildIndex, BuildSettings::SceneName(buildIndex), BuildSettings::ScenePath(buildIndex)};
-  SceneLoader::LoadSceneFile(objects, active_.path);
+  active_ = Scene{buildIndex, BuildSettings::SceneName(buildIndex), path};
+  SceneLoader::BuildScene(objects, *document, active_.path);
   Log::Info("Loaded scene '" + active_.name + "' (build index " + std::to_string(buildIndex) + ")");
   engine_.notifySceneLoaded();
   sceneLoaded.Invoke(active_);

@@ -14,6 +14,8 @@ class Engine;
 // Single-scene loading by build index or path. A load happens at the end of the frame; a second
 // request before then replaces the first. Order of a load: the old scene's objects are destroyed,
 // the new scene becomes active, its objects are created and enabled, sceneLoaded runs, then starts.
+// A scene whose file is missing or holds no scene document is not entered: the load logs an
+// error and the active scene stays as it was.
 class SceneManager {
  public:
   explicit SceneManager(Engine& engine) : engine_(engine) {}

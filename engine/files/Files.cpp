@@ -1,6 +1,7 @@
 #include "engine/files/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -90,14 +94,20 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
   return std::nullopt;
 }
 
-bool Files::WriteAtomic(const std::string& path, std::string_view content) {
+bool Files::WriteAtomic(const std::string& path, std::string_view content, std::string* error) {
+  auto report = [&](int errorNumber) {
+    if (error) {
+      *error = reason(errorNumber);
+    } else {
+      Log::Error("Could not write " + path + ": " + reason(errorNumber));
+    }
+  };
   // Unique per process and per call, so concurrent writers never share a temporary file.
   const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." +
                            std::to_string(g_tempCounter.fetch_add(1));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
-    const int errorNumber = errno;
-    Log::Error("Could not write " + path + ": " + reason(errorNumber));
+    report(errno);
     return false;
   }
   int errorNumber = 0;
@@ -110,14 +120,17 @@ bool Files::WriteAtomic(const std::string& path, std::string_view content) {
     errorNumber = errno;
     ok = false;
   }
-  if (ok && g_failBeforeRename.load()) return false;
+  if (ok && g_failBeforeRename.load()) {
+    if (error) *error = "stopped before the rename";
+    return false;
+  }
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
     errorNumber = errno;
     ok = false;
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    Log::Error("Could not write " + path + ": " + reason(errorNumber));
+    report(errorNumber);
     return false;
   }
   syncParentDirectory(path);
@@ -137,14 +150,18 @@ bool Files::Delete(const std::string& path) {
   return false;
 }
 
-bool Files::CreateDirectories(const std::string& path) {
+bool Files::CreateDirectories(const std::string& path, std::string* errorText) {
   std::error_code error;
   std::filesystem::create_directories(path, error);
   // create_directories can report failure for a trailing separator even though it made them.
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) return true;
   if (!error) error = std::make_error_code(std::errc::not_a_directory);
-  Log::Error("Could not create the directory " + path + ": " + error.message());
+  if (errorText) {
+    *errorText = "could not create the directory " + path + ": " + error.message();
+  } else {
+    Log::Error("Could not create the directory " + path + ": " + error.message());
+  }
   return false;
 }
 
@@ -153,6 +170,54 @@ bool Files::Rename(const std::string& from, const std::string& to) {
   const int errorNumber = errno;
   Log::Error("Could not rename " + from + " to " + to + ": " + reason(errorNumber));
   return false;
+}
+
+namespace {
+
+// "<document>.tmp.<pid>.<n>": the document's name and the writer's process id, or none when the
+// name is not one of WriteAtomic's temporary files.
+std::optional<std::pair<std::string, long>> temporaryOf(const std::string& name) {
+  const std::size_t lastDot = name.rfind('.');
+  if (lastDot == std::string::npos || lastDot == 0) return std::nullopt;
+  const std::size_t pidDot = name.rfind('.', lastDot - 1);
+  if (pidDot == std::string::npos || pidDot < 4) return std::nullopt;
+  auto allDigits = [](std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::string_view pid(name.data() + pidDot + 1, lastDot - pidDot - 1);
+  const std::string_view counter(name.data() + lastDot + 1, name.size() - lastDot - 1);
+  if (!allDigits(pid) || !allDigits(counter) || pid.size() > 9) return std::nullopt;
+  if (name.compare(pidDot - 4, 4, ".tmp") != 0) return std::nullopt;
+  return std::make_pair(name.substr(0, pidDot - 4), std::stol(std::string(pid)));
+}
+
+// A process that exists, even one we may not signal, may still be writing.
+bool processRuns(long pid) {
+  if (pid <= 0) return false;
+  if (pid == static_cast<long>(::getpid())) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+int Files::RemoveStaleTemporaries(const std::string& directory,
+                                  const std::function<bool(std::string_view document)>& isOurs) {
+  std::error_code error;
+  std::filesystem::directory_iterator it(directory, error);
+  if (error) return 0;
+  int removed = 0;
+  for (const std::filesystem::directory_entry& entry : it) {
+    std::error_code ignored;
+    if (!entry.is_regular_file(ignored)) continue;
+    const std::string name = entry.path().filename().string();
+    const auto temporary = temporaryOf(name);
+    if (!temporary || !isOurs(temporary->first) || processRuns(temporary->second)) continue;
+    if (::unlink(entry.path().c_str()) == 0) {
+      ++removed;
+      Log::Info("Removed " + entry.path().string() + ", left by a write that was interrupted");
+    }
+  }
+  return removed;
 }
 
 void Files::SetFailBeforeRenameForTests(bool fail) { g_failBeforeRename.store(fail); }

@@ -36,22 +36,23 @@ bool InputConfiguration::LoadFromDirectory(const std::string& directory) {
   auto m = Files::ReadText(mapsPath);
   if (!a) Log::Error("Input configuration: cannot read " + actionsPath);
   if (!m) Log::Error("Input configuration: cannot read " + mapsPath);
-  const bool ok = LoadFromJson(a ? *a : std::string("{}"), m ? *m : std::string("{}"));
+  const bool ok = LoadFromJson(a ? *a : std::string("{}"), m ? *m : std::string("{}"), actionsPath, mapsPath);
   return ok && a && m;
 }
 
-bool InputConfiguration::LoadFromJson(std::string_view actionsJson, std::string_view defaultMapsJson) {
+bool InputConfiguration::LoadFromJson(std::string_view actionsJson, std::string_view defaultMapsJson,
+                                      const std::string& actionsName, const std::string& defaultMapsName) {
   auto a = json::parse(actionsJson, nullptr, false);
   auto m = json::parse(defaultMapsJson, nullptr, false);
   bool ok = true;
   if (a.is_discarded() || !a.is_object()) {
-    Log::Error("Input configuration: the action document does not parse");
+    Log::Error("Input configuration: " + actionsName + " does not parse");
     ok = false;
   } else {
     ok = parseActions(a) && ok;
   }
   if (m.is_discarded() || !m.is_object()) {
-    Log::Error("Input configuration: the default-map document does not parse");
+    Log::Error("Input configuration: " + defaultMapsName + " does not parse");
     ok = false;
   } else {
     ok = parseDefaultMaps(m) && ok;

@@ -51,7 +51,10 @@ class InputConfiguration {
 
   // Reads the two documents; false (logged, with what could be read kept) when one is damaged.
   bool LoadFromDirectory(const std::string& directory);
-  bool LoadFromJson(std::string_view actionsJson, std::string_view defaultMapsJson);
+  // The names are the documents' files, for the log.
+  bool LoadFromJson(std::string_view actionsJson, std::string_view defaultMapsJson,
+                    const std::string& actionsName = "the action document",
+                    const std::string& defaultMapsName = "the default-map document");
 
   std::vector<InputAction> actions;
   std::vector<Category> categories;

@@ -9,17 +9,24 @@
 namespace engine {
 
 bool InputReplayer::Load(const std::string& path, const std::vector<int>& actionIds, const std::vector<int>& playerIds) {
-  steps_.clear();
-  std::ifstream in(path);
-  if (!in) {
+  in_ = std::ifstream(path);
+  path_ = path;
+  actionCount_ = actionIds.size();
+  playerCount_ = playerIds.size();
+  lineNumber_ = 0;
+  read_ = 0;
+  ended_ = false;
+  current_.clear();
+  if (!in_) {
     Log::Error("Input replay: cannot read " + path);
     return false;
   }
   std::string line;
-  if (!std::getline(in, line)) {
+  if (!std::getline(in_, line)) {
     Log::Error("Input replay: " + path + " is empty");
     return false;
   }
+  lineNumber_ = 1;
   auto header = nlohmann::json::parse(line, nullptr, false);
   if (header.is_discarded() || !header.is_object() || header.value("format", std::string()) != InputRecorder::k_Format) {
     Log::Error("Input replay: " + path + " is not an input record");
@@ -36,17 +43,27 @@ bool InputReplayer::Load(const std::string& path, const std::vector<int>& action
     Log::Error("Input replay: the header of " + path + " is damaged: " + ex.what());
     return false;
   }
-  long long lineNumber = 1;
-  while (std::getline(in, line)) {
-    ++lineNumber;
+  // Nothing to replay: the record would end before anyone could listen for its end.
+  if (!readNext()) {
+    Log::Error("Input replay: " + path + " holds no usable step; nothing to replay");
+    return false;
+  }
+  return true;
+}
+
+bool InputReplayer::readNext() {
+  if (ended_) return false;
+  std::string line;
+  while (std::getline(in_, line)) {
+    ++lineNumber_;
     if (line.empty()) continue;
     auto j = nlohmann::json::parse(line, nullptr, false);
-    std::vector<std::vector<ActionReading>> step;
+    Readings step;
     bool ok = !j.is_discarded() && j.is_object() && j.contains("players") && j["players"].is_array() &&
-              j["players"].size() == playerIds.size();
+              j["players"].size() == playerCount_;
     if (ok) {
       for (const auto& p : j["players"]) {
-        if (!p.is_array() || p.size() != actionIds.size()) {
+        if (!p.is_array() || p.size() != actionCount_) {
           ok = false;
           break;
         }
@@ -65,17 +82,23 @@ bool InputReplayer::Load(const std::string& path, const std::vector<int>& action
     }
     if (!ok) {
       // Steps after a damaged line would replay out of order: stop at the last good one.
-      Log::Error("Input replay: line " + std::to_string(lineNumber) + " of " + path + " is damaged; the replay ends before it");
+      Log::Error("Input replay: line " + std::to_string(lineNumber_) + " of " + path_ + " is damaged; the replay ends before it");
       break;
     }
-    steps_.push_back(std::move(step));
+    current_ = std::move(step);
+    ++read_;
+    return true;
   }
-  return true;
+  ended_ = true;
+  in_.close();
+  return false;
 }
 
-const std::vector<std::vector<ActionReading>>* InputReplayer::Step(long long index) const {
-  if (index < 0 || index >= stepCount()) return nullptr;
-  return &steps_[static_cast<std::size_t>(index)];
+const InputReplayer::Readings* InputReplayer::Step(long long index) {
+  while (index >= read_ && readNext()) {
+  }
+  if (index == read_ - 1 && index >= 0) return &current_;
+  return nullptr;
 }
 
 }  // namespace engine

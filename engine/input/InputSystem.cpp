@@ -302,12 +302,12 @@ bool InputSystem::StartReplay(const std::string& path) {
   return true;
 }
 
-bool InputSystem::replayFinished() const { return replayer_ && stepIndex_ >= replayer_->stepCount(); }
+bool InputSystem::replayFinished() const { return replayer_ && replayer_->EndsBefore(stepIndex_); }
 
 void InputSystem::loadReplayStep() {
   static const std::vector<ActionReading> k_None;
   const auto* step = replayer_->Step(stepIndex_);
-  if (!step && stepIndex_ == replayer_->stepCount()) {
+  if (!step && replayer_->EndsBefore(stepIndex_) && !replayer_->EndsBefore(stepIndex_ - 1)) {
     Log::Info("Input replay: the record ends after step " + std::to_string(stepIndex_));
     // Once only: the next steps stay past the end.
     ++stepIndex_;

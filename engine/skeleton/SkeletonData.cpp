@@ -161,9 +161,12 @@ void ReadAnimation(const SkeletonData& data, const std::string& animationName, c
           return true;
         });
       }
+      // Named, because a lambda may not capture a structured binding before C++20's later fix
+      // (clang 14 refuses it).
+      const json& boneTimelines = timelines;
       auto vectorKeys = [&](const char* name, float fallback) {
         std::vector<AnimationData::Vector2Key> keys;
-        if (auto v = timelines.find(name); v != timelines.end()) {
+        if (auto v = boneTimelines.find(name); v != boneTimelines.end()) {
           keys = ReadKeys<AnimationData::Vector2Key>(*v, source, at + "/" + name, last, [&](const json& k, AnimationData::Vector2Key& key, const std::string& w) {
             key.value = {Number(k, "x", fallback, source, w), Number(k, "y", fallback, source, w)};
             key.stepped = Stepped(k, source, w);

@@ -82,13 +82,34 @@ engine::Task<void> AndroidFileSystem::ReadDocument(std::string filePath, std::st
 
 void AndroidFileSystem::WriteDocument(std::string filePath, std::string fileName, std::string json) {
   const std::string fullPath = GetFullPath(filePath, fileName);
-  // Not awaited: a failure ends up in the log as the unobserved task's error.
+  // Nobody awaits a write: its failure is reported here, to the log and to the game.
   if (signedIn()) {
-    queue.Run(cloudKey(fullPath), [this, fullPath, json = std::move(json)] { return writeCloud(fullPath, json); });
+    queue.Run(cloudKey(fullPath), [this, fullPath, json = std::move(json)] {
+      return reportingFailure(fullPath, writeCloud(fullPath, json));
+    });
   } else {
-    queue.Run(localKey(fullPath),
-              [this, filePath, fullPath, json = std::move(json)] { return writeLocal(filePath, fullPath, json); });
+    queue.Run(localKey(fullPath), [this, filePath, fullPath, json = std::move(json)] {
+      return reportingFailure(fullPath, writeLocal(filePath, fullPath, json));
+    });
   }
+}
+
+engine::Task<void> AndroidFileSystem::reportingFailure(std::string document, engine::Task<void> writing) {
+  std::exception_ptr error;
+  try {
+    co_await writing;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  if (!error) {
+    failingWrites.erase(document);
+    co_return;
+  }
+  // Said once per document until a write of it works again: every later save would repeat it.
+  if (!failingWrites.insert(document).second) co_return;
+  const std::string reason = errorText(error);
+  engine::Log::Error("Android FileSystem - Could not save " + document + ": " + reason + "; play goes on, unsaved");
+  if (OnWriteFailed) OnWriteFailed(document, reason);
 }
 
 void AndroidFileSystem::DeleteFile(std::string filePath, std::string fileName) {
@@ -124,21 +145,29 @@ engine::Task<void> AndroidFileSystem::readLocal(std::string path, Parser parse) 
     throw std::runtime_error("Android FileSystem - Could not read " + path + ": " + read.error);
   }
   std::string error;
-  if (parse(read.text, error)) co_return;
+  bool repaired = false;
+  if (parse(read.text, path, error, repaired)) {
+    if (!repaired) co_return;
+    engine::Task<void> copying = keepOriginalLocal(path, std::move(read.text));
+    co_await copying;
+    co_return;
+  }
   engine::Log::Error("Failed to load file at: " + path + " Exception:" + error);
   engine::Task<void> keeping = keepAsideLocal(path);
   co_await keeping;
 }
 
 engine::Task<void> AndroidFileSystem::writeLocal(std::string directory, std::string path, std::string json) {
-  engine::Task<bool> writing = engine::TaskScheduler::Get().RunInBackground([directory, path, json] {
-    if (!directory.empty() && !engine::Files::Exists(directory) && !engine::Files::CreateDirectories(directory)) {
-      return false;
+  engine::Task<std::string> writing = engine::TaskScheduler::Get().RunInBackground([directory, path, json] {
+    std::string error;
+    if (!directory.empty() && !engine::Files::Exists(directory) && !engine::Files::CreateDirectories(directory, &error)) {
+      return error;
     }
-    return engine::Files::WriteAtomic(path, json);
+    if (!engine::Files::WriteAtomic(path, json, &error)) return error.empty() ? std::string("the write failed") : error;
+    return std::string();
   });
-  const bool written = co_await writing;
-  if (!written) throw std::runtime_error("Android FileSystem - Failed to write file at: " + path);
+  const std::string error = co_await writing;
+  if (!error.empty()) throw std::runtime_error(error);
 }
 
 engine::Task<void> AndroidFileSystem::deleteLocal(std::string path) {
@@ -155,6 +184,15 @@ engine::Task<void> AndroidFileSystem::keepAsideLocal(std::string path) {
   const bool kept = co_await renaming;
   if (!kept) throw std::runtime_error("Android FileSystem - The unreadable document " + path + " could not be kept aside");
   engine::Log::Error("Android FileSystem - Kept the unreadable document aside as " + aside);
+}
+
+engine::Task<void> AndroidFileSystem::keepOriginalLocal(std::string path, std::string text) {
+  const std::string copy = path + std::string(k_OriginalSuffix);
+  engine::Task<bool> copying = engine::TaskScheduler::Get().RunInBackground(
+      [copy, text = std::move(text)] { return engine::Files::WriteAtomic(copy, text); });
+  const bool kept = co_await copying;
+  if (!kept) throw std::runtime_error("Android FileSystem - The repaired document " + path + " could not be copied aside");
+  engine::Log::Warning("Android FileSystem - " + path + " was repaired while reading; its original text is kept as " + copy);
 }
 
 // --- cloud saved games ---
@@ -177,9 +215,15 @@ engine::Task<void> AndroidFileSystem::readCloud(std::string name, Parser parse) 
   SavedGames::Bytes data = co_await loading;
   const std::string text(data.begin(), data.end());
   std::string error;
-  if (parse(text, error)) co_return;
+  bool repaired = false;
+  if (parse(text, name, error, repaired)) {
+    if (!repaired) co_return;
+    engine::Task<void> copying = keepAsideCloud(name, std::move(data), std::string(k_OriginalSuffix));
+    co_await copying;
+    co_return;
+  }
   engine::Log::Error("Android FileSystem - Failed to load file at: " + name + " Exception: " + error);
-  engine::Task<void> keeping = keepAsideCloud(name, std::move(data));
+  engine::Task<void> keeping = keepAsideCloud(name, std::move(data), std::string(k_AsideSuffix));
   co_await keeping;
 }
 
@@ -207,8 +251,8 @@ engine::Task<void> AndroidFileSystem::deleteCloud(std::string name) {
   co_await deleting;
 }
 
-engine::Task<void> AndroidFileSystem::keepAsideCloud(std::string name, SavedGames::Bytes data) {
-  const std::string aside = name + std::string(k_AsideSuffix);
+engine::Task<void> AndroidFileSystem::keepAsideCloud(std::string name, SavedGames::Bytes data, std::string suffix) {
+  const std::string aside = name + suffix;
   std::exception_ptr error;
   try {
     engine::Task<SavedGameMetadata> opening = OpenFileAsync(aside);
@@ -219,10 +263,14 @@ engine::Task<void> AndroidFileSystem::keepAsideCloud(std::string name, SavedGame
     error = std::current_exception();
   }
   if (error) {
-    throw std::runtime_error("Android FileSystem - The unreadable document " + name + " could not be kept aside: " +
+    throw std::runtime_error("Android FileSystem - The document " + name + " could not be kept aside: " +
                              errorText(error));
   }
-  engine::Log::Error("Android FileSystem - Kept the unreadable document aside as " + aside);
+  if (suffix == k_AsideSuffix) {
+    engine::Log::Error("Android FileSystem - Kept the unreadable document aside as " + aside);
+  } else {
+    engine::Log::Warning("Android FileSystem - " + name + " was repaired while reading; its original text is kept as " + aside);
+  }
 }
 
 engine::Task<SavedGameMetadata> AndroidFileSystem::OpenFileAsync(std::string fullPath) {

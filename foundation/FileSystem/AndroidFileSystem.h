@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ class AndroidFileSystem final : public IFileSystem {
  private:
   static constexpr std::string_view k_Extension = ".json";
   static constexpr std::string_view k_AsideSuffix = ".corrupt";
+  // A document the reader had to repair (a value dropped or replaced) is copied here as it
+  // was, before the repaired save can be written over it.
+  static constexpr std::string_view k_OriginalSuffix = ".original";
 
   static bool signedIn();
   engine::SavedGameMetadataUpdate metadataUpdate() const;
@@ -60,14 +64,22 @@ class AndroidFileSystem final : public IFileSystem {
   engine::Task<void> writeLocal(std::string directory, std::string path, std::string json);
   engine::Task<void> writeCloud(std::string name, std::string json);
   engine::Task<void> deleteLocal(std::string path);
+  // Awaits the write; a failure is logged and handed to OnWriteFailed instead of failing a task
+  // that nobody awaits.
+  engine::Task<void> reportingFailure(std::string document, engine::Task<void> writing);
   engine::Task<void> deleteCloud(std::string name);
   // An unparsable document is copied to its name plus ".corrupt" before anything can replace
   // it; when that fails, so does the read, and the document stays as it is.
   engine::Task<void> keepAsideLocal(std::string path);
-  engine::Task<void> keepAsideCloud(std::string name, engine::SavedGames::Bytes data);
+  // The same for a saved game, kept as another saved game named with the suffix.
+  engine::Task<void> keepAsideCloud(std::string name, engine::SavedGames::Bytes data, std::string suffix);
+  // A repaired document's text is copied to its name plus ".original"; when that fails, so
+  // does the read, and nothing writes over the document.
+  engine::Task<void> keepOriginalLocal(std::string path, std::string text);
 
   PlayedTimeSource playedTime;
   DocumentQueue queue;
+  std::set<std::string> failingWrites;  // documents whose last write failed (already reported)
 };
 
 }  // namespace Velmora

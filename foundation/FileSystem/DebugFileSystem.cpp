@@ -18,7 +18,8 @@ engine::Task<void> DebugFileSystem::ReadDocument(std::string filePath, std::stri
     return engine::Task<void>::FromError(std::make_exception_ptr(std::runtime_error("Could not read " + path + ": " + read.error)));
   }
   std::string error;
-  if (!parse(read.text, error)) engine::Log::Error("Failed to load file at: " + path + " Exception: " + error);
+  bool repaired = false;
+  if (!parse(read.text, path, error, repaired)) engine::Log::Error("Failed to load file at: " + path + " Exception: " + error);
   return engine::Task<void>::Completed();
 }
 

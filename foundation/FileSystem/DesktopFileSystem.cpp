@@ -63,7 +63,8 @@ engine::Task<void> DesktopFileSystem::ReadDocument(std::string filePath, std::st
   }
   std::string json;
   std::string error;
-  if (!Unwrap(read.text, json, error) || !parse(json, error)) {
+  bool repaired = false;
+  if (!Unwrap(read.text, json, error) || !parse(json, path, error, repaired)) {
     engine::Log::Error("Failed to load file at: " + path + " Exception:" + error);
   }
   return engine::Task<void>::Completed();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Task.h"
 #include "foundation/FileSystem/StorableDocument.h"
+#include "foundation/Model/SaveJson.h"
 
 namespace Velmora {
 
@@ -18,8 +19,9 @@ namespace Velmora {
 class IFileSystem {
  public:
   // Fills the caller's value from a document's text; false, with the reason, when the text
-  // cannot be parsed.
-  using Parser = std::function<bool(std::string_view text, std::string& error)>;
+  // cannot be parsed. `repaired` tells that the reader had to drop or replace a value, so the
+  // text it read is no longer what would be written back; its warnings name `document`.
+  using Parser = std::function<bool(std::string_view text, const std::string& document, std::string& error, bool& repaired)>;
 
   IFileSystem() = default;
   IFileSystem(const IFileSystem&) = delete;
@@ -44,6 +46,10 @@ class IFileSystem {
 
   virtual void DeleteFile(std::string filePath, std::string fileName) = 0;
 
+  // Told, on the main thread, when a document could not be written, with the system's reason;
+  // once, until a write of that document works again.
+  std::function<void(const std::string& document, const std::string& reason)> OnWriteFailed;
+
  protected:
   // The halves of ReadFile and WriteFile that need no record type; stores override these.
   virtual engine::Task<void> ReadDocument(std::string filePath, std::string fileName, Parser parse) = 0;
@@ -54,8 +60,10 @@ template <StorableDocument T>
 engine::Task<std::optional<T>> IFileSystem::ReadFile(std::string filePath, std::string fileName) {
   auto value = std::make_shared<std::optional<T>>();
   // Named before the await: GCC 12 can destroy the temporaries of an awaited expression twice.
-  Parser parse = [value](std::string_view text, std::string& error) {
+  Parser parse = [value](std::string_view text, const std::string& document, std::string& error, bool& repaired) {
+    SaveJson::ReadingScope reading(document);
     *value = T::FromJson(text, &error);
+    repaired = reading.Repairs() > 0;
     return error.empty();
   };
   engine::Task<void> reading = ReadDocument(std::move(filePath), std::move(fileName), std::move(parse));

@@ -1,6 +1,7 @@
 #include "foundation/Model/GameSaveData.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "foundation/Model/SaveIdNames.h"
 #include "foundation/Model/SaveJson.h"
@@ -64,6 +65,11 @@ void GameSaveData::readJson(const SaveJson::Value& object) {
       SaveJson::WarnWrongType(where + "LEVEL_RECORDS", "an array of level records", *records);
     } else {
       for (std::size_t i = 0; i < records->size(); ++i) {
+        if (LEVEL_RECORDS.size() == k_MaxLevelRecords) {
+          SaveJson::Warn(where + "LEVEL_RECORDS", "holds more than the " + std::to_string(k_MaxLevelRecords) +
+                                                      " records a save may hold; the rest are dropped");
+          break;
+        }
         const SaveJson::Value& element = (*records)[i];
         const std::string path = where + "LEVEL_RECORDS[" + std::to_string(i) + "]";
         if (!element.is_object()) {

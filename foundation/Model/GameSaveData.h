@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <optional>
 #include <string>
@@ -13,6 +14,10 @@
 class GameSaveData {
  public:
   GameSaveData() = default;
+
+  // A reader keeps at most this many level records (the game has 30): the save it writes back
+  // then always fits under the document size a reader accepts.
+  static constexpr std::size_t k_MaxLevelRecords = 4000;
 
   // Records are only ever appended; a deque keeps references to earlier records valid when a
   // later one is appended.

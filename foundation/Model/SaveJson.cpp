@@ -1,9 +1,11 @@
 #include "foundation/Model/SaveJson.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "foundation/Model/OrderedIdSet.h"
@@ -27,19 +29,46 @@ class SaveJson::FloatTokenReader {
   }
   bool string(Value::string_t& value) { return dom.string(value); }
   bool binary(Value::binary_t& value) { return dom.binary(value); }
-  bool start_object(std::size_t count) { return dom.start_object(count); }
+  bool start_object(std::size_t count) { return enter() && dom.start_object(count); }
   bool key(Value::string_t& value) { return dom.key(value); }
-  bool end_object() { return dom.end_object(); }
-  bool start_array(std::size_t count) { return dom.start_array(count); }
-  bool end_array() { return dom.end_array(); }
+  bool end_object() {
+    --depth;
+    return dom.end_object();
+  }
+  bool start_array(std::size_t count) { return enter() && dom.start_array(count); }
+  bool end_array() {
+    --depth;
+    return dom.end_array();
+  }
   template <class Exception>
   bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
     return dom.parse_error(position, token, error);
   }
 
+  bool TooDeep() const { return tooDeep; }
+
  private:
+  // False stops the parse.
+  bool enter() {
+    if (++depth <= k_MaxDepth) return true;
+    tooDeep = true;
+    return false;
+  }
+
   nlohmann::detail::json_sax_dom_parser<Value> dom;
+  int depth = 0;
+  bool tooDeep = false;
 };
+
+namespace {
+thread_local SaveJson::ReadingScope* t_reading = nullptr;
+}  // namespace
+
+SaveJson::ReadingScope::ReadingScope(std::string documentName) : document(std::move(documentName)), outer(t_reading) {
+  t_reading = this;
+}
+
+SaveJson::ReadingScope::~ReadingScope() { t_reading = outer; }
 
 void SaveJson::beforeValue() {
   if (afterKey) {
@@ -149,6 +178,16 @@ std::optional<SaveJson::Value> SaveJson::ParseDocument(std::string_view text, st
                                                        std::string* error) {
   if (error) error->clear();
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.size() > k_MaxDocumentBytes) {
+    if (error) {
+      *error = "the document is " + std::to_string(text.size()) + " bytes long, more than the " +
+               std::to_string(k_MaxDocumentBytes) + " a document may hold";
+    } else {
+      engine::Log::Error(std::string(documentName) + " could not be read: it is " + std::to_string(text.size()) +
+                         " bytes long, more than the " + std::to_string(k_MaxDocumentBytes) + " a document may hold");
+    }
+    return std::nullopt;
+  }
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return std::nullopt;
 
   auto fail = [&](const std::string& reason) -> std::optional<Value> {
@@ -164,6 +203,9 @@ std::optional<SaveJson::Value> SaveJson::ParseDocument(std::string_view text, st
   try {
     FloatTokenReader reader(document);
     Value::sax_parse(text.begin(), text.end(), &reader);
+    if (reader.TooDeep()) {
+      return fail("arrays and objects are nested more than " + std::to_string(k_MaxDepth) + " deep");
+    }
   } catch (const Value::exception& e) {
     return fail(e.what());
   }
@@ -192,13 +234,45 @@ std::optional<int> SaveJson::AsInt(const Value& value) {
 }
 
 void SaveJson::Warn(std::string_view path, std::string_view problem) {
-  engine::Log::Warning(std::string(path) + " " + std::string(problem));
+  std::string line;
+  if (t_reading) {
+    ++t_reading->repairs;
+    line = t_reading->document + ": ";
+  }
+  engine::Log::Warning(line + std::string(path) + " " + std::string(problem));
+}
+
+// Each level adds at least one character, so the walk goes no deeper than the limit.
+bool SaveJson::appendPreview(const Value& value, std::string& out, std::size_t limit) {
+  if (out.size() > limit) return false;
+  if (value.is_array() || value.is_object()) {
+    out += value.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (value.is_object()) {
+        out += Value(it.key()).dump(-1, ' ', false, Value::error_handler_t::replace);
+        out += ':';
+      }
+      if (!appendPreview(*it, out, limit)) return false;
+    }
+    out += value.is_array() ? ']' : '}';
+  } else {
+    out += value.dump(-1, ' ', false, Value::error_handler_t::replace);
+  }
+  return out.size() <= limit;
+}
+
+std::string SaveJson::Preview(const Value& value, std::size_t limit) {
+  std::string shown;
+  if (!appendPreview(value, shown, limit) || shown.size() > limit) shown = shown.substr(0, limit) + "...";
+  return shown;
 }
 
 void SaveJson::WarnWrongType(std::string_view path, std::string_view expected, const Value& found,
                              std::string_view outcome) {
-  std::string shown = found.dump(-1, ' ', false, Value::error_handler_t::replace);
-  if (shown.size() > 40) shown = shown.substr(0, 40) + "...";
+  const std::string shown = Preview(found);
   Warn(path, "expects " + std::string(expected) + ", found " + shown + "; " + std::string(outcome));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -50,10 +51,36 @@ class SaveJson {
   static std::string PlainFloatText(float value);
 
   // --- reading ---
+  // Deeper nesting than any record of ours needs is refused while parsing: nothing afterwards
+  // (a warning, a copy, a destructor) then has to walk a value deep enough to exhaust the stack.
+  static constexpr int k_MaxDepth = 64;
+  // Far above any real document (a full save is a few KB); a larger one is refused as damaged
+  // rather than kept in memory and written back on every save.
+  static constexpr std::size_t k_MaxDocumentBytes = 1024 * 1024;
+
+  // While one is alive on the calling thread, every reading warning names the document and is
+  // counted, so the store can tell a document read as written from one the reader repaired.
+  class ReadingScope {
+   public:
+    explicit ReadingScope(std::string document);
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+    ~ReadingScope();
+    // Values the reader dropped or replaced since the scope began.
+    int Repairs() const { return repairs; }
+
+   private:
+    friend class SaveJson;
+    std::string document;
+    int repairs = 0;
+    ReadingScope* outer;
+  };
+
   // The top-level object of a document. Empty text (or only blanks) and a bare null mean "no
   // document": none, and *error is left empty. Text that is not one JSON object is a failure:
   // none, and the reason goes to *error when given, else to the log as an error naming the
-  // document. A UTF-8 byte-order mark is skipped.
+  // document. A UTF-8 byte-order mark is skipped. Text longer than k_MaxDocumentBytes or nested
+  // deeper than k_MaxDepth is a failure too.
   static std::optional<Value> ParseDocument(std::string_view text, std::string_view documentName, std::string* error);
 
   static void ReadInt(const Value& object, std::string_view key, int& field, std::string_view where);
@@ -68,14 +95,19 @@ class SaveJson {
   static const Value* Find(const Value& object, std::string_view key);
   // A JSON integer that fits 32 bits.
   static std::optional<int> AsInt(const Value& value);
-  // "<path> expects <expected>, found <value>; <outcome>".
+  // "<path> expects <expected>, found <value>; <outcome>", the value shown by its first 40
+  // characters (arrays and objects are only walked that far).
   static void WarnWrongType(std::string_view path, std::string_view expected, const Value& found,
                             std::string_view outcome = "value kept");
-  // "<path> <problem>", e.g. "Save data: LEVEL_RECORDS is null; read as no records".
+  // "<path> <problem>", e.g. "Save data: LEVEL_RECORDS is null; read as no records", after
+  // "<document>: " inside a ReadingScope.
   static void Warn(std::string_view path, std::string_view problem);
+  // At most `limit` characters of the value's compact JSON text, then "..." when it goes on.
+  static std::string Preview(const Value& value, std::size_t limit = 40);
 
  private:
   class FloatTokenReader;
+  static bool appendPreview(const Value& value, std::string& out, std::size_t limit);
 
   void beforeValue();
   void appendString(std::string_view value);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/core/Application.h"
 #include "engine/core/LogCapture.h"
 #include "engine/gameservices/FakeGameServices.h"
 #include "flow/InputManager.h"
@@ -107,7 +108,10 @@ class SplashWithoutManagers : public ::testing::Test {
   std::filesystem::path content_;
 };
 
-TEST_F(SplashWithoutManagers, StopsAtTheMissingTemplateAndStays) {
+TEST_F(SplashWithoutManagers, StopsAtTheMissingTemplateAndEndsTheRunWithAFailure) {
+  struct QuitReset {
+    ~QuitReset() { engine::Application::ResetQuitForTests(); }
+  } quitReset;
   engine::LogCapture log;
   engine::Engine e;
   engine::TweenSystem::Install(e);
@@ -123,6 +127,8 @@ TEST_F(SplashWithoutManagers, StopsAtTheMissingTemplateAndStays) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, k_Stopped));
   EXPECT_FALSE(GameManager::instance);
   EXPECT_EQ(e.scenes().GetActiveScene().buildIndex, 0);
+  EXPECT_TRUE(engine::Application::quitRequested());
+  EXPECT_EQ(engine::Application::exitCode(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "foundation/SaveManager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -77,8 +78,12 @@ TEST_F(SaveManagerTest, LoadPutsTheSlotsSaveInPlaceAndWritesItBack) {
   GameSaveData kept;
   kept.TOTAL_DEATHS = 4;
   kept.DEVICE_TIMESTAMP = "old";
+  GameSaveData large;
+  large.TOTAL_DEATHS = 5;
+  large.LEVEL_RECORDS.resize(3000, LevelSaveData(6));
+  // Far past any real save: refused as damaged instead of being kept and written back.
   GameSaveData huge;
-  huge.TOTAL_DEATHS = 5;
+  huge.TOTAL_DEATHS = 6;
   huge.LEVEL_RECORDS.resize(20000, LevelSaveData(6));
   struct Case {
     const char* label;
@@ -92,7 +97,8 @@ TEST_F(SaveManagerTest, LoadPutsTheSlotsSaveInPlaceAndWritesItBack) {
       {"unparsable", "{\"TOTAL_DEATHS\":4,", 0, true},
       {"wrong types", R"({"TOTAL_DEATHS":"four","LEVEL_RECORDS":{"a":1},"VERSION":7})", 0, false},
       {"a game", kept.ToJson(), 4, false},
-      {"huge", huge.ToJson(), 5, false},
+      {"large", large.ToJson(), 5, false},
+      {"huge", huge.ToJson(), 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -262,4 +268,48 @@ TEST_F(SaveManagerTest, SaveSettingsWritesTheDocumentThenTheInputMaps) {
   EXPECT_TRUE(manager.CurrentSettings->ShowTimer);
   EXPECT_EQ(manager.GetSettingsFilename(), "settings.json");
   EXPECT_EQ(manager.GetSaveFilename(2), "savegamerelease2.json");
+}
+
+TEST_F(SaveManagerTest, ASaveThatCannotBeWrittenIsToldToThePlayerOnceAndPlayGoesOn) {
+  std::vector<std::string> told;
+  manager.hooks.showSaveFailed = [&](const std::string& document, const std::string&) { told.push_back(document); };
+  // A file where the data directory should be: no document can be written.
+  std::filesystem::remove_all(dataDir);
+  ASSERT_TRUE(engine::Files::WriteAtomic(dataDir, "not a directory"));
+
+  LogCapture log;
+  manager.NewGame(0);
+  manager.Save();
+  ASSERT_TRUE(PumpUntil([&] { return !told.empty(); }));
+  Pump(20);
+  EXPECT_EQ(told, std::vector<std::string>{Local("savegamerelease0.json")});
+  EXPECT_EQ(log.Count(LogLevel::Error, "Could not save " + Local("savegamerelease0.json") + ": "), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "nobody awaited"), 0);
+  // The game in play is untouched.
+  ASSERT_TRUE(manager.CurrentSave);
+  EXPECT_EQ(manager.CurrentSaveSlot, 0);
+}
+
+TEST_F(SaveManagerTest, StartUpRemovesOnlyTheStaleTemporaryFilesOfOurDocuments) {
+  std::filesystem::create_directories(dataDir);
+  const std::string ours = std::to_string(::getpid());
+  // 999999999 is above any process id the system hands out, so that writer is gone.
+  const std::vector<std::string> stale = {"settings.json.tmp.999999999.0", "savegamerelease1.json.tmp.999999999.12",
+                                          "savegamerelease0.json.original.tmp.999999999.3"};
+  const std::vector<std::string> kept = {
+      "savegamerelease1.json",
+      "savegamerelease1.json.tmp." + ours + ".4",  // a writer that still runs
+      "notes.json.tmp.999999999.1",                // not one of our documents
+      "savegamerelease1.json.tmp.abc.1",           // not the temporary pattern
+      "savegamerelease1.json.tmp.999999999",       // nor this
+      "savegamerelease1.json.corrupt",
+  };
+  for (const std::string& name : stale) ASSERT_TRUE(engine::Files::WriteAtomic(Local(name), "x"));
+  for (const std::string& name : kept) ASSERT_TRUE(engine::Files::WriteAtomic(Local(name), "{}"));
+
+  LogCapture log;
+  Await(manager.LoadSettings());
+  for (const std::string& name : stale) EXPECT_FALSE(std::filesystem::exists(Local(name))) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(Local(name))) << name;
+  EXPECT_EQ(log.Count(LogLevel::Info, "left by a write that was interrupted"), 3);
 }

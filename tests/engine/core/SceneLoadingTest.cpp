@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "CoreTestSupport.h"
 #include "TestComponents.h"
 #include "engine/core/ComponentRegistry.h"
@@ -154,6 +159,50 @@ TEST_F(SceneLoading, WrongFieldKeepsItsDefault) {
   auto* probe = roots[0]->GetComponent<Probe>();
   EXPECT_FLOAT_EQ(probe->speed, 1.5f);
   EXPECT_EQ(probe->count, 4);
+}
+
+// A file that builds nothing must not replace the scene in play with an empty one.
+TEST_F(SceneLoading, AFileThatHoldsNoSceneIsNotEntered) {
+  struct Case {
+    const char* label;
+    std::optional<std::string> document;  // none: no file at all
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"truncated", std::string(R"({"objects": [{"name": "Level", "compo)"), "is not valid JSON"},
+      {"not a scene", std::string(R"({"things": []})"), "a scene must be"},
+      {"missing", std::nullopt, "Scene file not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteScenes({recorderScene("here"), "{}"});
+    std::filesystem::remove(engine::Paths::ContentFile("scenes/b.json"));
+    if (c.document) WriteContent("scenes/b.json", *c.document);
+    LoadNow(0);
+    Frames(1);
+    int loadedEvents = 0;
+    const auto subscription = engine().scenes().sceneLoaded.Subscribe([&](const engine::Scene&) { ++loadedEvents; });
+
+    engine::LogCapture log;
+    ASSERT_TRUE(engine().scenes().LoadScene(1));
+    Frames(2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, c.expected), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Cannot load scene 'b': its file scenes/b.json holds no scene; staying in 'a'"), 1);
+    EXPECT_EQ(engine().scenes().GetActiveScene().buildIndex, 0);
+    EXPECT_NE(engine::GameObject::Find("here"), nullptr) << "the scene in play is still there";
+    EXPECT_EQ(loadedEvents, 0);
+    engine().scenes().sceneLoaded.Unsubscribe(subscription);
+  }
+}
+
+TEST_F(SceneLoading, AVectorWrittenWithUnknownKeysIsReportedWithTheFileAndThePlace) {
+  WriteContent("scenes/box.json",
+               R"({"objects": [{"name": "Box", "components": [{"type": "BoxCollider2D", "size": {"q": 1, "y": 2}}]}]})");
+  engine::LogCapture log;
+  engine::SceneLoader::LoadSceneFile(engine().objects(), "scenes/box.json");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                      "scenes/box.json: /objects/0/components/0/size: expected a 2D vector: unknown key 'q' ignored"),
+            1);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/LogCapture.h"
 #include "engine/files/Paths.h"
 #include "engine/input/Joystick.h"
 #include "foundation/Util/InputConsts.h"
+#include "support/TestDirectory.h"
 
 namespace {
 
@@ -64,6 +68,19 @@ TEST(InputConfiguration, DamagedEntriesAreLoggedAndSkipped) {
   EXPECT_EQ(config.defaultMaps.size(), 1u);
   EXPECT_FALSE(config.LoadFromJson("{", "{}"));
   EXPECT_GE(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 4);
+}
+
+TEST(InputConfiguration, ADamagedDocumentIsReportedByItsPath) {
+  const std::filesystem::path dir = testsupport::MakeTestDirectory("velmora-input-config");
+  ASSERT_FALSE(dir.empty());
+  std::filesystem::copy_file(engine::Paths::ContentFile("input/actions.json"), dir / "actions.json");
+  std::ofstream(dir / "default-maps.json") << "{\"maps\": [";
+  engine::InputConfiguration config;
+  engine::LogCapture log;
+  EXPECT_FALSE(config.LoadFromDirectory(dir.string()));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, (dir / "default-maps.json").string() + " does not parse"), 1);
+  EXPECT_EQ(config.actions.size(), InputConsts::Action::All.size()) << "the sound document is still read";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

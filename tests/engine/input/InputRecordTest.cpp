@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/LogCapture.h"
@@ -105,9 +106,35 @@ TEST_F(InputRecordTest, ADamagedStepEndsTheReplayBeforeIt) {
   }
   engine::LogCapture log;
   ASSERT_TRUE(input_->StartReplay(path_));
+  // Steps are read as the replay reaches them: the damage is told when it is reached.
+  for (int i = 0; i < 2; ++i) FrameWithOneStep();
+  EXPECT_FALSE(input_->replayFinished());
+  FrameWithOneStep();
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "line 5"));
-  for (int i = 0; i < 3; ++i) FrameWithOneStep();
   EXPECT_TRUE(input_->replayFinished());
+}
+
+TEST_F(InputRecordTest, ARecordWithNoUsableStepIsRefusedAtOnce) {
+  // Its end would come before anyone could listen for it, and the replay would never end.
+  ASSERT_TRUE(input_->StartRecording(path_));
+  input_->StopRecording();
+  std::string header;
+  {
+    std::ifstream in(path_);
+    ASSERT_TRUE(std::getline(in, header));
+  }
+  const std::vector<std::pair<const char*, std::string>> records = {
+      {"a header only", header + "\n"},
+      {"a damaged first step", header + "\n{\"step\":0,\"players\":[[1,2]]}\n"},
+  };
+  for (const auto& [label, text] : records) {
+    SCOPED_TRACE(label);
+    std::ofstream(path_, std::ios::trunc) << text;
+    engine::LogCapture log;
+    EXPECT_FALSE(input_->StartReplay(path_));
+    EXPECT_FALSE(input_->isReplaying());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, path_ + " holds no usable step"), 1);
+  }
 }
 
 }  // namespace

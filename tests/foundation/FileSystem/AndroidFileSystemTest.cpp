@@ -236,3 +236,128 @@ TEST_F(AndroidFileSystemTest, OpeningWhileSignedOutMakesNoRequest) {
   EXPECT_EQ(FailureOf(store.OpenFileAsync("savegamerelease0.json")), "Failed: AuthenticationError");
   EXPECT_EQ(services.RequestCount(FakeGameServices::Request::Open), 0);
 }
+
+namespace {
+
+// `depth` arrays (or objects under "k") inside one another, with a number at the bottom.
+std::string nested(int depth, bool objects) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(depth) * 6 + 8);
+  for (int i = 0; i < depth; ++i) text += objects ? "{\"k\":" : "[";
+  text += "1";
+  for (int i = 0; i < depth; ++i) text += objects ? "}" : "]";
+  return text;
+}
+
+struct DeepCase {
+  const char* label;
+  const char* document;
+  std::string text;
+};
+
+}  // namespace
+
+TEST_F(AndroidFileSystemTest, DeeplyNestedDocumentsAreRefusedAsDamagedAndKeptAside) {
+  // Deep enough to exhaust the stack of anything that walks the value recursively.
+  constexpr int k_Depth = 100000;
+  const std::vector<DeepCase> cases = {
+      {"arrays under a list key", "savegamerelease0.json", "{\"LEVEL_RECORDS\":" + nested(k_Depth, false) + "}"},
+      {"arrays under the death count", "savegamerelease1.json", "{\"TOTAL_DEATHS\":" + nested(k_Depth, false) + "}"},
+      {"objects under the hub", "savegamerelease2.json", "{\"HUB_DATA\":" + nested(k_Depth, true) + "}"},
+      {"objects under a volume", "settings.json", "{\"MasterVolume\":" + nested(k_Depth, true) + "}"},
+  };
+  for (const DeepCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string path = Local(c.document);
+    ASSERT_TRUE(engine::Files::WriteAtomic(path, c.text));
+    LogCapture log;
+    if (std::string(c.document) == "settings.json") {
+      EXPECT_FALSE(Await(store.ReadFile<SettingsData>(store.BaseDirectory(), c.document)).has_value());
+    } else {
+      EXPECT_FALSE(ReadSave(c.document).has_value());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, "nested more than 64 deep"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Kept the unreadable document aside as " + path + ".corrupt"), 1);
+    EXPECT_EQ(engine::Files::ReadText(path + ".corrupt").value_or("").size(), c.text.size());
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
+TEST_F(AndroidFileSystemTest, AnOversizedDocumentIsRefusedAsDamagedAndKeptAside) {
+  std::string text = "{\"LEVEL_RECORDS\":[";
+  for (int i = 0; i < 40000; ++i) text += std::string(i ? "," : "") + "{\"WORLD_INDEX\":1,\"LEVEL_INDEX\":1}";
+  text += "]}";
+  ASSERT_GT(text.size(), 1024u * 1024u);
+  const std::string path = Local("savegamerelease0.json");
+  ASSERT_TRUE(engine::Files::WriteAtomic(path, text));
+
+  LogCapture log;
+  EXPECT_FALSE(ReadSave("savegamerelease0.json").has_value());
+  EXPECT_EQ(log.Count(LogLevel::Error, "more than the 1048576 a document may hold"), 1);
+  EXPECT_EQ(Stored(path + ".corrupt"), text);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(AndroidFileSystemTest, ARepairedDocumentIsCopiedAsItWasBeforeAnyWriteCanReplaceIt) {
+  const std::string path = Local("savegamerelease1.json");
+  const std::string damaged =
+      R"({"LEVEL_RECORDS":null,"UNLOCKED_ACHIEVEMENTS":["NOT_A_THING"],"TOTAL_DEATHS":"5","GAME_COMPLETED":true})";
+  ASSERT_TRUE(engine::Files::WriteAtomic(path, damaged));
+  {
+    LogCapture log;
+    std::optional<GameSaveData> read = ReadSave("savegamerelease1.json");
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->GAME_COMPLETED);
+    // Every warning names the document it is about.
+    EXPECT_EQ(log.Count(LogLevel::Warning, path + ": Save data: "), 3);
+    EXPECT_EQ(log.Count(LogLevel::Warning, path + ": Save data: TOTAL_DEATHS expects a 32-bit integer"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "its original text is kept as " + path + ".original"), 1);
+    EXPECT_EQ(Stored(path + ".original"), damaged);
+    EXPECT_EQ(Stored(path), damaged);
+  }
+
+  // The repaired save written over the document leaves the copy as the player had it.
+  store.WriteFile(store.BaseDirectory(), "savegamerelease1.json", *ReadSave("savegamerelease1.json"));
+  ASSERT_TRUE(PumpUntil([&] { return Stored(path) != damaged; }));
+  EXPECT_EQ(Stored(path + ".original"), damaged);
+
+  // A document read as written gets no copy.
+  const std::string clean = saveWithDeaths(3).ToJson();
+  ASSERT_TRUE(engine::Files::WriteAtomic(Local("savegamerelease2.json"), clean));
+  LogCapture log;
+  ASSERT_TRUE(ReadSave("savegamerelease2.json"));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  EXPECT_FALSE(std::filesystem::exists(Local("savegamerelease2.json.original")));
+}
+
+TEST_F(AndroidFileSystemTest, AFailedWriteIsToldOnceWithTheDocumentAndTheReason) {
+  std::vector<std::string> told;
+  store.OnWriteFailed = [&](const std::string& document, const std::string& reason) {
+    told.push_back(document + " | " + reason);
+  };
+  // A file where the data directory should be: nothing can be written inside it.
+  std::filesystem::remove_all(dataDir);
+  ASSERT_TRUE(engine::Files::WriteAtomic(dataDir, "not a directory"));
+  const std::string path = store.BaseDirectory() + "settings.json";
+
+  LogCapture log;
+  store.WriteFile(store.BaseDirectory(), "settings.json", SettingsData());
+  store.WriteFile(store.BaseDirectory(), "settings.json", SettingsData());
+  ASSERT_TRUE(PumpUntil([&] { return !told.empty(); }));
+  Pump(20);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind(path + " | ", 0), 0u) << told[0];
+  EXPECT_NE(told[0].find("directory"), std::string::npos) << told[0];
+  EXPECT_EQ(log.Count(LogLevel::Error, "Could not save " + path + ": "), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "nobody awaited"), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+
+  // Once a write works again, the next failure is news again.
+  std::filesystem::remove(dataDir);
+  store.WriteFile(store.BaseDirectory(), "settings.json", SettingsData());
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(path); }));
+  std::filesystem::remove_all(dataDir);
+  ASSERT_TRUE(engine::Files::WriteAtomic(dataDir, "not a directory"));
+  store.WriteFile(store.BaseDirectory(), "settings.json", SettingsData());
+  ASSERT_TRUE(PumpUntil([&] { return told.size() == 2; }));
+}

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 
@@ -263,4 +264,40 @@ TEST_F(GameSaveDataTest, TextThatHoldsNoSaveGivesNone) {
   std::optional<GameSaveData> withMark = GameSaveData::FromJson("\xEF\xBB\xBF{\"TOTAL_DEATHS\":4}");
   ASSERT_TRUE(withMark);
   EXPECT_EQ(withMark->TOTAL_DEATHS, 4);
+}
+
+TEST_F(GameSaveDataTest, AWrongTypeWarningShowsOnlyABoundedPrefixOfTheValue) {
+  // Nested as deep as a reader allows, and long: the warning walks no more of it than it shows.
+  std::string deep;
+  for (int i = 0; i < SaveJson::k_MaxDepth - 1; ++i) deep += "[";
+  deep += "\"" + std::string(100000, 'x') + "\"";
+  for (int i = 0; i < SaveJson::k_MaxDepth - 1; ++i) deep += "]";
+  LogCapture log;
+  std::optional<GameSaveData> read = GameSaveData::FromJson("{\"TOTAL_DEATHS\":" + deep + "}");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->TOTAL_DEATHS, 0);
+  ASSERT_EQ(log.Entries().size(), 1u);
+  const std::string shown = "found " + std::string(40, '[') + "...; value kept";
+  EXPECT_NE(log.Entries()[0].message.find(shown), std::string::npos) << log.Entries()[0].message;
+
+  EXPECT_EQ(SaveJson::Preview(SaveJson::Value::parse(R"({"a":[1,2],"b":"c"})")), R"({"a":[1,2],"b":"c"})");
+  EXPECT_EQ(SaveJson::Preview(SaveJson::Value::parse(R"([1,2,3,4])"), 5), "[1,2,...");
+}
+
+TEST_F(GameSaveDataTest, AnAcceptedSaveAlwaysWritesBackAsOneThatReadsAgain) {
+  // Many tiny records, each written back in full: past the cap the rest are dropped, so the
+  // save the game writes stays under the size a reader accepts.
+  std::string text = "{\"LEVEL_RECORDS\":[";
+  for (int i = 0; i < 200000; ++i) text += i ? ",{}" : "{}";
+  text += "]}";
+  ASSERT_LT(text.size(), SaveJson::k_MaxDocumentBytes);
+  LogCapture log;
+  std::optional<GameSaveData> read = GameSaveData::FromJson(text);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->LEVEL_RECORDS.size(), GameSaveData::k_MaxLevelRecords);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "LEVEL_RECORDS holds more than the 4000 records a save may hold"), 1);
+  const std::string written = read->ToJson();
+  EXPECT_LT(written.size(), SaveJson::k_MaxDocumentBytes);
+  std::string error;
+  EXPECT_TRUE(GameSaveData::FromJson(written, &error)) << error;
 }
