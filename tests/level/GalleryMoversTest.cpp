@@ -14,6 +14,7 @@
 #include "level/Props/Fan.h"
 #include "level/Props/Platforms/MovingObject.h"
 #include "level/Props/Platforms/MovingObjectCircle.h"
+#include "level/Props/Platforms/MovingObjectCircleRepeater.h"
 #include "level/Props/Switches/FlipFlop.h"
 #include "tests/support/GameHarness.h"
 
@@ -66,6 +67,11 @@ TEST_F(GalleryMoversTest, TheGalleryIsPlayedAsALevelAndItsMoversRun) {
   EXPECT_NE(ferry->transform().position().x, ferryX);
   EXPECT_NE(wheel->GetComponent<MovingObjectCircle>()->currentRadians, wheelAngle);
   EXPECT_EQ(engine::World::FindObjectsOfType<MovingObject>().size(), 5u) << "ferry, lift and a loop of three";
+  engine::GameObject* ring = Find("Ring");
+  ASSERT_NE(ring, nullptr);
+  auto* spread = ring->GetComponent<MovingObjectCircleRepeater>();
+  ASSERT_NE(spread, nullptr);
+  EXPECT_EQ(spread->finalObjects.size(), 3u) << "the ring's platform and two copies";
 }
 
 TEST_F(GalleryMoversTest, StandingOnThePlateOpensItsGate) {
