@@ -70,3 +70,23 @@ TEST(MovingObjectCarryTest, ARiderWalkingAcrossTwoMoversSideBySideDoesNotSnagOnT
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MovingObjectCarryTest, ARiderJumpsUpThroughAOneWayMoverAndLandsOnIt) {
+  MoverScene s(nlohmann::json{{"waypoints", Route({{0, 0, 2.0f, 0.0f}, {4, 0, 2.0f, 0.0f}})},
+                              {"activationType", static_cast<int>(ActivationType::OnEvent)}});
+  ASSERT_NE(s.mover, nullptr);
+  engine::GameObject* lift = s.level.Place("templates/Level/MovingPlatformOneWay.json", {10.0f, 3.0f});
+  ASSERT_NE(lift, nullptr);
+  Walker* rider = s.Rider({10.0f, 1.0f});
+  rider->fall = 8.0f;  // a jump straight up from under the lift
+  s.Frames(25);
+  rider->fall = -6.0f;
+  s.Frames(60);
+  ASSERT_TRUE(rider->actor->isGrounded());
+  EXPECT_EQ(rider->actor->groundObject(), lift);
+  EXPECT_GT(rider->actor->position().y, 3.0f) << "on top, having passed from below";
+}
+
+}  // namespace
