@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneLoader.h"
+
+namespace level_test {
+
+// The scene files the level tests are played on, beside these tests.
+inline std::filesystem::path FixturePath(const std::string& name) {
+  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+}
+
+// Builds a fixture scene into the running engine; its root objects by name.
+inline std::vector<engine::GameObject*> BuildFixture(const std::string& name) {
+  std::ifstream in(FixturePath(name));
+  const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+  if (document.is_discarded()) return {};
+  return engine::SceneLoader::BuildScene(engine::Engine::Current().objects(), document, name);
+}
+
+inline engine::GameObject* Named(const std::vector<engine::GameObject*>& roots, const std::string& name) {
+  for (engine::GameObject* g : roots) {
+    if (g && g->name == name) return g;
+  }
+  return nullptr;
+}
+
+}  // namespace level_test
