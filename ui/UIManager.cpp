@@ -28,6 +28,7 @@
 #include "foundation/Model/SettingsAppHooks.h"
 #include "foundation/Util/InputConsts.h"
 #include "hero/InputData.h"
+#include "level/Props/SavePoint.h"
 #include "services/TouchUIController.h"
 #include "ui/AchievementScreen.h"
 #include "ui/ControlMapper.h"
@@ -136,6 +137,12 @@ void UIManager::installHooks() {
   // With the on-screen controls the hook is thrown by pushing the aim stick, not by a button.
   InputData::Hooks::Installed().isUsingTouchController = [] {
     return instance && instance->IsUsingTouchController();
+  };
+  // With the keyboard and mouse the hero aims at the pointer.
+  InputData::Hooks::Installed().isUsingMouse = [] { return instance && instance->IsUsingMouse(); };
+  SavePoint::Hooks::Installed().showCollectedRobots = [](const std::vector<int>& robots,
+                                                         const std::vector<int>* before) {
+    if (instance && instance->Hud) instance->Hud->SetCollectedRobots(robots, before);
   };
   if (GameManager::instance) {
     GameManager::instance->SaveManager.hooks.showSaveIndicator = [](float seconds) {

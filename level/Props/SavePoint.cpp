@@ -24,7 +24,6 @@
 #include "hero/Hero.h"
 #include "level/CollectableRobot.h"
 #include "level/Props/Switches/AnchorSwitch.h"
-#include "ui/UIManager.h"
 
 namespace {
 std::mt19937& bankingRandom() {
@@ -46,6 +45,11 @@ void playAttached(const std::string& path, engine::GameObject& object) {
   if (!path.empty()) engine::Audio::PlayOneShotAttached(path, object);
 }
 }  // namespace
+
+SavePoint::Hooks& SavePoint::Hooks::Installed() {
+  static Hooks hooks;
+  return hooks;
+}
 
 void SavePoint::Fields(engine::FieldIO& io) {
   io.Field("isLevelExit", isLevelExit);
@@ -124,7 +128,7 @@ void SavePoint::SetCheckpoint() {
   }
 
   if (Hero* hero = game->hero.get(); hero && !hero->followingRobots.empty()) {
-    const std::vector<engine::Ref<CollectableRobot>> banked = hero->followingRobots;
+    const std::vector<engine::Ref<CollectableRobot>> banked(hero->followingRobots.begin(), hero->followingRobots.end());
     hero->followingRobots.clear();
     if (isLevelExit) {
       RescueRobotsExit(banked);
@@ -146,8 +150,8 @@ void SavePoint::SetCheckpoint() {
     }
   }
 
-  if (UIManager* ui = UIManager::instance.get(); ui && ui->Hud)
-    ui->Hud->SetCollectedRobots(game->RobotIDs, &botsBefore);
+  if (const Hooks& hooks = Hooks::Installed(); hooks.showCollectedRobots)
+    hooks.showCollectedRobots(game->RobotIDs, &botsBefore);
 
   if (level) level->OnCheckpointReached.Invoke(index, index == previousIndex);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ class CollectableRobot;
 // Touching it records the checkpoint and banks the bots that follow the hero.
 class SavePoint : public engine::Component {
  public:
+  // Where a checkpoint reaches the UI, which the level does not include; the UI manager fills it
+  // when it comes up. An empty hook is skipped.
+  struct Hooks {
+    // The HUD's bot counter: the run's collected bots, and those of the previous checkpoint.
+    std::function<void(const std::vector<int>& collected, const std::vector<int>* before)> showCollectedRobots;
+    static Hooks& Installed();
+  };
+
   bool isLevelExit = false;
   engine::Ref<engine::GameObject> doorLeft;
   engine::Ref<engine::GameObject> doorRight;
