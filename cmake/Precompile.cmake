@@ -4,7 +4,16 @@
 #
 # One header serves every library and executable (velmora_pch: compiled once and reused, which
 # needs the same compile options everywhere); the tests add GoogleTest in a header of their own.
-option(VELMORA_PCH "Use precompiled headers" ON)
+#
+# GCC 12 at -O3 with a precompiled header reports -Wstringop-overflow inside std::string code
+# inlined into engine/core/SceneLoader.cpp, which it does not report without one: so the optimised
+# builds (the release preset, built with -Werror by CI) do without, by default.
+set(velmora_pch_default ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+   AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+  set(velmora_pch_default OFF)
+endif()
+option(VELMORA_PCH "Use precompiled headers" ${velmora_pch_default})
 
 # What most objects include (spdlog, which one file includes, would only make the header bigger).
 set(VELMORA_PCH_HEADERS
