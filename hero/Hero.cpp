@@ -40,9 +40,6 @@
 #include "hero/IDetectGround.h"
 #include "hero/States/AState.h"
 #include "hero/States/StateMachine.h"
-#include "level/CollectableRobot.h"
-#include "ui/InputDeviceKind.h"
-#include "ui/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT_DERIVED(Hero, Character);
 
@@ -168,8 +165,7 @@ void Hero::ReadInput() {
   const Health* h = health.get();
   if (!inputPlayer || (h && h->currentHealth() <= 0) || engine::Time::timeScale() <= 0.0f) return;
   inputData.SetInputData(*inputPlayer);
-  const UIManager* ui = UIManager::instance.get();
-  if (!ui || !IsMouseKind(ui->CurrentControllerType) || !inputData.IsInputEnabled(InputData::INPUT_TYPE_AIMX))
+  if (!InputData::isUsingMouse() || !inputData.IsInputEnabled(InputData::INPUT_TYPE_AIMX))
     return;
   engine::Camera* camera = engine::Camera::main();
   engine::InputSystem* input = engine::InputSystem::Get();
@@ -249,15 +245,15 @@ void Hero::Celebrate(bool loop) {
   }
 }
 
-engine::Ref<engine::GameObject> Hero::PickupRobot(CollectableRobot& bot) {
+engine::Ref<engine::GameObject> Hero::PickupRobot(IHeroFollower& bot) {
   engine::Ref<engine::GameObject> follow(&gameObject());
   for (auto it = followingRobots.rbegin(); it != followingRobots.rend(); ++it) {
-    if (CollectableRobot* last = it->get()) {
-      follow = engine::Ref<engine::GameObject>(&last->gameObject());
+    if (IHeroFollower* last = it->get()) {
+      follow = engine::Ref<engine::GameObject>(&last->FollowerComponent().gameObject());
       break;
     }
   }
-  followingRobots.emplace_back(&bot);
+  followingRobots.emplace_back(bot);
   return follow;
 }
 
@@ -324,8 +320,8 @@ void Hero::OnDeath() {
   }
   ControllerRumbler::RumbleController(k_DeathRumble);
   // The list itself is emptied by the next reset.
-  for (const engine::Ref<CollectableRobot>& bot : followingRobots) {
-    if (CollectableRobot* b = bot.get()) b->Scatter();
+  for (const HeroFollowerRef& bot : followingRobots) {
+    if (IHeroFollower* b = bot.get()) b->Scatter();
   }
   startDeathRoutine();
 }

@@ -11,6 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "flow/DefinedSkins.h"
 #include "hero/Character.h"
+#include "hero/HeroFollowerRef.h"
 
 namespace engine {
 class BoneFollower;
@@ -23,7 +24,6 @@ class TrailRenderer;
 class Transform;
 }  // namespace engine
 
-class CollectableRobot;
 class GameManager;
 class GrappleHook;
 class IDetectGround;
@@ -59,7 +59,7 @@ class Hero : public Character {
   engine::Ref<engine::GameObject> lastDetectGroundTransform;  // the object last touched
   engine::Ref<IDetectGround> lastIDetectGround;
   engine::InputPlayer* inputPlayer = nullptr;  // owned by the input system, which outlives the hero
-  std::vector<engine::Ref<CollectableRobot>> followingRobots;
+  std::vector<HeroFollowerRef> followingRobots;  // the freed bots, first to last
   engine::Ref<engine::TrailRenderer> trail;
   std::vector<engine::Ref<engine::GameObject>> skinAttachments;
 
@@ -86,7 +86,7 @@ class Hero : public Character {
   void ShowAim(engine::Vector2 aim, bool faceToo = true);
   void Celebrate(bool loop);
   // The object the bot must follow (the last follower, or the hero); the bot joins the list.
-  engine::Ref<engine::GameObject> PickupRobot(CollectableRobot& bot);
+  engine::Ref<engine::GameObject> PickupRobot(IHeroFollower& bot);
   void SetSkin(const std::shared_ptr<Skin>& skin);
   // The skin table's entry for the id (its default for an unknown one).
   void SetSkin(DefinedSkins::ID skinId);

@@ -21,6 +21,11 @@ bool InputData::isUsingTouchController() {
   return hooks.isUsingTouchController && hooks.isUsingTouchController();
 }
 
+bool InputData::isUsingMouse() {
+  const Hooks& hooks = Hooks::Installed();
+  return hooks.isUsingMouse && hooks.isUsingMouse();
+}
+
 float InputData::applySnapping(float axis) {
   if (std::fabs(axis) < 0.001f) return 0.0f;
   if (std::fabs(axis) > 0.75f) return axis > 0.0f ? 1.0f : -1.0f;

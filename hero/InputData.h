@@ -26,9 +26,10 @@ class InputData {
   };
 
   // What the snapshot needs from the UI manager; its owner fills it when it comes up. An empty
-  // hook reads as "not using the touch controls".
+  // hook reads as "not using the touch controls" or "not using the mouse".
   struct Hooks {
     std::function<bool()> isUsingTouchController;
+    std::function<bool()> isUsingMouse;  // keyboard and mouse: the hero aims at the pointer
     static Hooks& Installed();
   };
 
@@ -59,6 +60,8 @@ class InputData {
 
   // Whether the on-screen touch controls are the input (through the installed hook).
   static bool isUsingTouchController();
+  // Whether the keyboard and mouse are the input (through the installed hook).
+  static bool isUsingMouse();
 
  private:
   static float applySnapping(float axis);

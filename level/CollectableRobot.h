@@ -11,6 +11,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Sprite.h"
 #include "flow/DefinedSkins.h"
+#include "hero/IHeroFollower.h"
 #include "level/Props/Switches/SwitchEvent.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class SpriteRenderer;
 // One of a level's eight trapped bots: boxed and calling until the hook touches it, then it hops
 // out, joins the hero's chain of followers and replays the path of whatever it follows, until a
 // checkpoint tube banks it or the hero's death scatters it.
-class CollectableRobot : public engine::Component {
+class CollectableRobot : public engine::Component, public IHeroFollower {
  public:
   SwitchEvent switchTriggered;
   float enqueuePathDistance = 0.25f;  // squared
@@ -78,7 +79,8 @@ class CollectableRobot : public engine::Component {
   // Ends following (banked in a tube or beside the exit).
   void Rescue();
   // Drops a follower when the hero dies.
-  void Scatter();
+  void Scatter() override;
+  engine::Component& FollowerComponent() override { return *this; }
   void SetUnpacked();
   void FaceRight(bool right);
   void ResetFollowRecord();

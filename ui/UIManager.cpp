@@ -146,6 +146,8 @@ void UIManager::installHooks() {
   InputData::Hooks::Installed().isUsingTouchController = [] {
     return instance && instance->IsUsingTouchController();
   };
+  // With the keyboard and mouse the hero aims at the pointer.
+  InputData::Hooks::Installed().isUsingMouse = [] { return instance && instance->IsUsingMouse(); };
   if (GameManager::instance) {
     GameManager::instance->SaveManager.hooks.showSaveIndicator = [](float seconds) {
       if (instance) instance->ShowSaveIndicator(seconds);

@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,10 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+
+// Only the declaration of nlohmann::json is needed here: most objects that declare their fields
+// never touch a JSON value themselves, so the codecs reach the documents through the functions
+// of detail below (FieldIO.cpp), and a codec that reads JSON itself includes the full header.
 
 namespace engine {
 
@@ -39,15 +44,10 @@ class FieldIO {
 
   template <class T>
   void Field(const char* name, T& value) {
-    const std::string where = path_ + "/" + name;
     if (reading()) {
-      visited_.emplace_back(name);
-      if (!node_.is_object()) return;
-      auto it = node_.find(name);
-      if (it == node_.end()) return;
-      FieldCodec<T>::Read(*this, *it, value, where);
+      if (const nlohmann::json* j = readField(name)) FieldCodec<T>::Read(*this, *j, value, path_ + "/" + name);
     } else {
-      FieldCodec<T>::Write(*this, node_[name], value);
+      FieldCodec<T>::Write(*this, writeField(name), value);
     }
   }
 
@@ -56,6 +56,11 @@ class FieldIO {
   void WarnUnvisited(std::initializer_list<const char*> reserved) const;
 
  private:
+  // Reading: marks the key visited; the value, or none when absent (or when the node is no object).
+  const nlohmann::json* readField(const char* name);
+  // Writing: the node's member of that key, made null when new.
+  nlohmann::json& writeField(const char* name);
+
   Mode mode_;
   nlohmann::json& node_;
   SceneBuildContext& context_;
@@ -64,156 +69,139 @@ class FieldIO {
 };
 
 namespace detail {
-inline const char* JsonTypeName(const nlohmann::json& j) { return j.type_name(); }
+const char* JsonTypeName(const nlohmann::json& j);
 bool ReadFloats(FieldIO& io, const nlohmann::json& j, float* out, int minCount, int maxCount, const char* const* names,
                 const std::string& where, const char* what);
+// The pieces of JSON that the templated codecs below need. Each Read* logs "expected <what>, found
+// <type>" and answers false when the value is not of its kind.
+bool ReadInteger(FieldIO& io, const nlohmann::json& j, std::int64_t& out, const std::string& where, const char* what);
+bool ReadNumber(FieldIO& io, const nlohmann::json& j, double& out, const std::string& where);
+void WriteInteger(nlohmann::json& j, std::int64_t v);
+void WriteUnsigned(nlohmann::json& j, std::uint64_t v);
+void WriteNumber(nlohmann::json& j, double v);
+bool IsNull(const nlohmann::json& j);
+// The length of a list; none (logged) when the value is not one.
+std::optional<std::size_t> ListSize(FieldIO& io, const nlohmann::json& j, const std::string& where);
+const nlohmann::json& ListElement(const nlohmann::json& j, std::size_t index);
+// Makes the value an empty list; then each call appends a null element and answers it.
+void MakeList(nlohmann::json& j);
+nlohmann::json& AppendElement(nlohmann::json& j);
+// Nested records: false (logged) when the value is not an object; MakeObject empties the value to {}.
+bool ExpectObject(FieldIO& io, const nlohmann::json& j, const std::string& where);
+void MakeObject(nlohmann::json& j);
+// References: a fix-up by id or by external index, applied once the scene's objects exist.
+void ReadReference(FieldIO& io, const nlohmann::json& j, const std::string& where, std::function<void(Object*)> apply);
+void WriteReference(FieldIO& io, nlohmann::json& j, Object* target);
 }  // namespace detail
 
 template <>
 struct FieldCodec<bool> {
-  static void Read(FieldIO& io, const nlohmann::json& j, bool& v, const std::string& where) {
-    if (j.is_boolean()) {
-      v = j.get<bool>();
-    } else {
-      io.Error(where, std::string("expected a boolean, found ") + j.type_name());
-    }
-  }
-  static void Write(FieldIO&, nlohmann::json& j, const bool& v) { j = v; }
+  static void Read(FieldIO& io, const nlohmann::json& j, bool& v, const std::string& where);
+  static void Write(FieldIO&, nlohmann::json& j, const bool& v);
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(FieldIO& io, const nlohmann::json& j, T& v, const std::string& where) {
-    if (j.is_number_integer()) {
-      auto wide = j.get<std::int64_t>();
-      if (wide < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-          (wide > 0 && static_cast<std::uint64_t>(wide) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))) {
-        io.Error(where, "integer out of range");
-        return;
-      }
-      v = static_cast<T>(wide);
+    std::int64_t wide = 0;
+    if (!detail::ReadInteger(io, j, wide, where, "an integer")) return;
+    if (wide < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+        (wide > 0 && static_cast<std::uint64_t>(wide) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))) {
+      io.Error(where, "integer out of range");
+      return;
+    }
+    v = static_cast<T>(wide);
+  }
+  static void Write(FieldIO&, nlohmann::json& j, const T& v) {
+    if constexpr (std::is_signed_v<T>) {
+      detail::WriteInteger(j, static_cast<std::int64_t>(v));
     } else {
-      io.Error(where, std::string("expected an integer, found ") + j.type_name());
+      detail::WriteUnsigned(j, static_cast<std::uint64_t>(v));
     }
   }
-  static void Write(FieldIO&, nlohmann::json& j, const T& v) { j = v; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(FieldIO& io, const nlohmann::json& j, T& v, const std::string& where) {
-    if (j.is_number()) {
-      v = static_cast<T>(j.get<double>());
-    } else {
-      io.Error(where, std::string("expected a number, found ") + j.type_name());
-    }
+    double number = 0.0;
+    if (detail::ReadNumber(io, j, number, where)) v = static_cast<T>(number);
   }
-  static void Write(FieldIO&, nlohmann::json& j, const T& v) { j = v; }
+  static void Write(FieldIO&, nlohmann::json& j, const T& v) { detail::WriteNumber(j, static_cast<double>(v)); }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Read(FieldIO& io, const nlohmann::json& j, T& v, const std::string& where) {
-    if (j.is_number_integer()) {
-      v = static_cast<T>(j.get<std::int64_t>());
-    } else {
-      io.Error(where, std::string("expected an enum number, found ") + j.type_name());
-    }
+    std::int64_t number = 0;
+    if (detail::ReadInteger(io, j, number, where, "an enum number")) v = static_cast<T>(number);
   }
-  static void Write(FieldIO&, nlohmann::json& j, const T& v) { j = static_cast<std::int64_t>(v); }
+  static void Write(FieldIO&, nlohmann::json& j, const T& v) { detail::WriteInteger(j, static_cast<std::int64_t>(v)); }
 };
 
 template <>
 struct FieldCodec<std::string> {
-  static void Read(FieldIO& io, const nlohmann::json& j, std::string& v, const std::string& where) {
-    if (j.is_string()) {
-      v = j.get<std::string>();
-    } else {
-      io.Error(where, std::string("expected a string, found ") + j.type_name());
-    }
-  }
-  static void Write(FieldIO&, nlohmann::json& j, const std::string& v) { j = v; }
+  static void Read(FieldIO& io, const nlohmann::json& j, std::string& v, const std::string& where);
+  static void Write(FieldIO&, nlohmann::json& j, const std::string& v);
 };
 
 template <>
 struct FieldCodec<Vector2> {
-  static void Read(FieldIO& io, const nlohmann::json& j, Vector2& v, const std::string& where) {
-    static const char* const names[] = {"x", "y"};
-    float f[2] = {v.x, v.y};
-    if (detail::ReadFloats(io, j, f, 2, 2, names, where, "a 2D vector")) v = {f[0], f[1]};
-  }
-  static void Write(FieldIO&, nlohmann::json& j, const Vector2& v) { j = nlohmann::json::array({v.x, v.y}); }
+  static void Read(FieldIO& io, const nlohmann::json& j, Vector2& v, const std::string& where);
+  static void Write(FieldIO&, nlohmann::json& j, const Vector2& v);
 };
 
 template <>
 struct FieldCodec<Vector3> {
-  static void Read(FieldIO& io, const nlohmann::json& j, Vector3& v, const std::string& where) {
-    static const char* const names[] = {"x", "y", "z"};
-    float f[3] = {v.x, v.y, 0.0f};
-    if (detail::ReadFloats(io, j, f, 2, 3, names, where, "a vector")) v = {f[0], f[1], f[2]};
-  }
-  static void Write(FieldIO&, nlohmann::json& j, const Vector3& v) { j = nlohmann::json::array({v.x, v.y, v.z}); }
+  static void Read(FieldIO& io, const nlohmann::json& j, Vector3& v, const std::string& where);
+  static void Write(FieldIO&, nlohmann::json& j, const Vector3& v);
 };
 
 template <>
 struct FieldCodec<Color> {
   static void Read(FieldIO& io, const nlohmann::json& j, Color& v, const std::string& where);
-  static void Write(FieldIO&, nlohmann::json& j, const Color& v) { j = nlohmann::json::array({v.r, v.g, v.b, v.a}); }
+  static void Write(FieldIO&, nlohmann::json& j, const Color& v);
 };
 
 template <>
 struct FieldCodec<Rect> {
-  static void Read(FieldIO& io, const nlohmann::json& j, Rect& v, const std::string& where) {
-    static const char* const names[] = {"x", "y", "width", "height"};
-    float f[4] = {v.x, v.y, v.width, v.height};
-    if (detail::ReadFloats(io, j, f, 4, 4, names, where, "a rectangle")) v = {f[0], f[1], f[2], f[3]};
-  }
-  static void Write(FieldIO&, nlohmann::json& j, const Rect& v) { j = nlohmann::json::array({v.x, v.y, v.width, v.height}); }
+  static void Read(FieldIO& io, const nlohmann::json& j, Rect& v, const std::string& where);
+  static void Write(FieldIO&, nlohmann::json& j, const Rect& v);
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static void Read(FieldIO& io, const nlohmann::json& j, std::vector<T>& v, const std::string& where) {
-    if (j.is_null()) {
+    if (detail::IsNull(j)) {
       v.clear();
       return;
     }
-    if (!j.is_array()) {
-      io.Error(where, std::string("expected a list, found ") + j.type_name());
-      return;
-    }
+    const std::optional<std::size_t> size = detail::ListSize(io, j, where);
+    if (!size) return;
     v.clear();
     // Sized first: references inside the elements are filled in later by address.
-    v.resize(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(io, j[i], v[i], where + "/" + std::to_string(i));
+    v.resize(*size);
+    for (std::size_t i = 0; i < *size; ++i)
+      FieldCodec<T>::Read(io, detail::ListElement(j, i), v[i], where + "/" + std::to_string(i));
   }
   static void Write(FieldIO& io, nlohmann::json& j, const std::vector<T>& v) {
-    j = nlohmann::json::array();
-    for (const auto& item : v) {
-      nlohmann::json element;
-      FieldCodec<T>::Write(io, element, item);
-      j.push_back(std::move(element));
-    }
+    detail::MakeList(j);
+    for (const auto& item : v) FieldCodec<T>::Write(io, detail::AppendElement(j), item);
   }
 };
 
 template <class T, std::size_t N>
 struct FieldCodec<std::array<T, N>> {
   static void Read(FieldIO& io, const nlohmann::json& j, std::array<T, N>& v, const std::string& where) {
-    if (!j.is_array()) {
-      io.Error(where, std::string("expected a list, found ") + j.type_name());
-      return;
-    }
-    if (j.size() > N) io.Error(where, "list longer than " + std::to_string(N) + "; the rest is ignored");
-    for (std::size_t i = 0; i < j.size() && i < N; ++i) FieldCodec<T>::Read(io, j[i], v[i], where + "/" + std::to_string(i));
+    const std::optional<std::size_t> size = detail::ListSize(io, j, where);
+    if (!size) return;
+    if (*size > N) io.Error(where, "list longer than " + std::to_string(N) + "; the rest is ignored");
+    for (std::size_t i = 0; i < *size && i < N; ++i)
+      FieldCodec<T>::Read(io, detail::ListElement(j, i), v[i], where + "/" + std::to_string(i));
   }
   static void Write(FieldIO& io, nlohmann::json& j, const std::array<T, N>& v) {
-    j = nlohmann::json::array();
-    for (const auto& item : v) {
-      nlohmann::json element;
-      FieldCodec<T>::Write(io, element, item);
-      j.push_back(std::move(element));
-    }
+    detail::MakeList(j);
+    for (const auto& item : v) FieldCodec<T>::Write(io, detail::AppendElement(j), item);
   }
 };
 
@@ -221,15 +209,12 @@ struct FieldCodec<std::array<T, N>> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<requires(T& t, FieldIO& io) { t.Fields(io); } && !std::is_base_of_v<Component, T>>> {
   static void Read(FieldIO& io, const nlohmann::json& j, T& v, const std::string& where) {
-    if (!j.is_object()) {
-      io.Error(where, std::string("expected an object, found ") + j.type_name());
-      return;
-    }
+    if (!detail::ExpectObject(io, j, where)) return;
     FieldIO nested(FieldIO::Mode::Read, const_cast<nlohmann::json&>(j), io.context(), where);
     v.Fields(nested);
   }
   static void Write(FieldIO& io, nlohmann::json& j, const T& v) {
-    j = nlohmann::json::object();
+    detail::MakeObject(j);
     FieldIO nested(FieldIO::Mode::Write, j, io.context(), io.path());
     const_cast<T&>(v).Fields(nested);
   }
@@ -269,31 +254,10 @@ struct FieldCodec<Ref<T>> {
       *field = detail::RefTo<T>(target);
       if (!*field) context->Error(where, "the referenced object has no component of the field's type");
     };
-    if (j.is_null()) return;
-    if (j.is_string()) {
-      io.context().AddFixup(j.get<std::string>(), where, apply);
-    } else if (j.is_object() && j.contains("ext") && j["ext"].is_number_integer()) {
-      io.context().AddExternalFixup(j["ext"].get<int>(), where, apply);
-    } else {
-      io.Error(where, std::string("expected an object id, found ") + j.type_name());
-    }
+    detail::ReadReference(io, j, where, apply);
   }
   static void Write(FieldIO& io, nlohmann::json& j, const Ref<T>& v) {
-    Object* target = v.get() ? v.token()->object : nullptr;
-    if (!target) {
-      j = nullptr;
-      return;
-    }
-    const GameObject* owner = dynamic_cast<GameObject*>(target);
-    if (!owner) {
-      if (auto* c = dynamic_cast<Component*>(target)) owner = &c->gameObject();
-    }
-    std::string id = owner ? io.context().IdFor(*owner) : std::string();
-    if (!id.empty()) {
-      j = id;
-    } else {
-      j = nlohmann::json{{"ext", io.context().ExternalIndex(target)}};
-    }
+    detail::WriteReference(io, j, v.get() ? v.token()->object : nullptr);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/SceneEvent.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
 

@@ -1,6 +1,7 @@
 #include "engine/core/Template.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/files/Files.h"
@@ -13,6 +14,29 @@ std::map<std::string, std::shared_ptr<const nlohmann::json>>& cache() {
   return c;
 }
 }  // namespace
+
+const nlohmann::json* Template::root() const { return doc_ ? &(*doc_)["root"] : nullptr; }
+
+void FieldCodec<Template>::Read(FieldIO& io, const nlohmann::json& j, Template& v, const std::string& where) {
+  if (j.is_null()) {
+    v = Template();
+    return;
+  }
+  if (!j.is_string()) {
+    io.Error(where, std::string("expected a template path, found ") + j.type_name());
+    return;
+  }
+  v = Template::Load(j.get<std::string>());
+  if (!v.valid()) io.Error(where, "template '" + j.get<std::string>() + "' could not be loaded");
+}
+
+void FieldCodec<Template>::Write(FieldIO&, nlohmann::json& j, const Template& v) {
+  if (v.path().empty()) {
+    j = nullptr;
+  } else {
+    j = v.path();
+  }
+}
 
 Template Template::Load(const std::string& path) {
   Template t;

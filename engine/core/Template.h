@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/FieldIO.h"
@@ -19,7 +19,7 @@ class Template {
 
   const std::string& path() const { return path_; }
   bool valid() const { return doc_ != nullptr; }
-  const nlohmann::json* root() const { return doc_ ? &(*doc_)["root"] : nullptr; }
+  const nlohmann::json* root() const;
 
  private:
   std::string path_;
@@ -29,25 +29,8 @@ class Template {
 // Authored template fields hold the path.
 template <>
 struct FieldCodec<Template> {
-  static void Read(FieldIO& io, const nlohmann::json& j, Template& v, const std::string& where) {
-    if (j.is_null()) {
-      v = Template();
-      return;
-    }
-    if (!j.is_string()) {
-      io.Error(where, std::string("expected a template path, found ") + j.type_name());
-      return;
-    }
-    v = Template::Load(j.get<std::string>());
-    if (!v.valid()) io.Error(where, "template '" + j.get<std::string>() + "' could not be loaded");
-  }
-  static void Write(FieldIO&, nlohmann::json& j, const Template& v) {
-    if (v.path().empty()) {
-      j = nullptr;
-    } else {
-      j = v.path();
-    }
-  }
+  static void Read(FieldIO& io, const nlohmann::json& j, Template& v, const std::string& where);
+  static void Write(FieldIO&, nlohmann::json& j, const Template& v);
 };
 
 }  // namespace engine

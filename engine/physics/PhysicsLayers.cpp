@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsLayers.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/files/Paths.h"

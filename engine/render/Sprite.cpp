@@ -1,6 +1,7 @@
 #include "engine/render/Sprite.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteAtlas.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/Log.h"

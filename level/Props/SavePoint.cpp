@@ -128,7 +128,7 @@ void SavePoint::SetCheckpoint() {
   }
 
   if (Hero* hero = game->hero.get(); hero && !hero->followingRobots.empty()) {
-    const std::vector<engine::Ref<CollectableRobot>> banked = hero->followingRobots;
+    const std::vector<engine::Ref<CollectableRobot>> banked(hero->followingRobots.begin(), hero->followingRobots.end());
     hero->followingRobots.clear();
     if (isLevelExit) {
       RescueRobotsExit(banked);
