@@ -323,8 +323,13 @@ void GameManager::InitLevelScene() {
   }
 
   if (GameState == ::GameState::InLevel) {
+    // A playable scene outside the 30 levels (a gallery of mechanics) has no world and level in
+    // its name, and so no board to fetch.
     const auto [world, level] = BasicUtils::getSceneWorldAndLevel();
-    if (Velmora::ILeaderboard* board = leaderboardSystem->GetLeaderboard(world, level)) board->FetchData();
+    const bool numbered = world != "--" && level != "--";
+    if (Velmora::ILeaderboard* board = numbered ? leaderboardSystem->GetLeaderboard(world, level) : nullptr) {
+      board->FetchData();
+    }
   }
 
   OnCheckpointLoaded.Invoke(index);
