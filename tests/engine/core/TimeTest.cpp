@@ -20,7 +20,12 @@ TEST_P(StepsPerSecond, AboutFiftyWhateverTheScale) {
   EXPECT_NEAR(r->fixedUpdates, 50, 1) << "scale " << scale;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, StepsPerSecond, ::testing::Values(0.5f, 1.0f, 2.0f));
+INSTANTIATE_TEST_SUITE_P(Scales, StepsPerSecond, ::testing::Values(0.5f, 1.0f, 2.0f),
+                         [](const ::testing::TestParamInfo<float>& scale) {
+                           return scale.param == 0.5f ? std::string("HalfSpeed")
+                                  : scale.param == 1.0f ? std::string("NormalSpeed")
+                                                        : std::string("DoubleSpeed");
+                         });
 
 TEST_F(TimeModel, NoStepRunsAtTimeScaleZeroEvenWithAZeroStep) {
   auto* r = engine::World::CreateGameObject("r")->AddComponent<Recorder>("r");
