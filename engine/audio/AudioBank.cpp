@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/OggVorbisFile.h"
 #include "engine/audio/ToneSynth.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
@@ -124,7 +125,8 @@ class BankReader {
           continue;
         }
         std::string why;
-        auto sound = WavFile::Parse(read.text, &why);
+        auto sound = OggVorbisFile::LooksLikeOgg(read.text) ? OggVorbisFile::Parse(read.text, &why)
+                                                            : WavFile::Parse(read.text, &why);
         if (!sound) {
           error(at, file + ": " + why);
           continue;
@@ -191,7 +193,10 @@ class BankReader {
       return false;
     }
     // Slices are cut once at load, so the mixer only ever loops whole sounds.
-    const std::string name = bank_.sounds[static_cast<std::size_t>(sound)].name;
+    if (!bank_.sounds[static_cast<std::size_t>(sound)].encoded.empty() && (start > 0.0 || end < length)) {
+      error(at + "/loop", "a loop region needs a WAV sound; an Ogg sound loops whole");
+      return false;
+    }
     if (start > 0.0) out.introSound = addSlice(sound, 0.0, start, "#intro");
     out.loopSound = (start <= 0.0 && end >= length) ? sound : addSlice(sound, start, end, "#loop");
     return out.loopSound >= 0;

@@ -13,8 +13,8 @@
 
 namespace engine {
 
-// The audio project as content gives it (content/audio/bank.json): sounds (WAV files beside
-// the bank or tones made at load), events and snapshots by path, buses, VCAs and global
+// The audio project as content gives it (content/audio/bank.json): sounds (Ogg Vorbis or WAV
+// files beside the bank, or tones made at load), events and snapshots by path, buses, VCAs and global
 // parameters. Damaged entries are logged by name and left out; the rest of the bank loads.
 class AudioBank {
  public:

@@ -48,13 +48,26 @@ void MixerAudioBackend::freeChunks() {
 void MixerAudioBackend::LoadSounds(const std::vector<SoundData>& sounds) {
   Mix_HaltChannel(-1);
   freeChunks();
-  for (const auto& s : sounds) {
+  encoded_.assign(sounds.size(), std::string());
+  names_.assign(sounds.size(), std::string());
+  for (std::size_t i = 0; i < sounds.size(); ++i) {
+    const SoundData& s = sounds[i];
+    names_[i] = s.name;
+    if (!s.encoded.empty()) {
+      // Decoded when first played: a minute of music is ten megabytes once in the device's form.
+      encoded_[i] = s.encoded;
+      chunks_.push_back(nullptr);
+      continue;
+    }
     // Fed as WAV so the mixer converts rate and channels to the device's.
-    const std::string bytes = WavFile::Encode(s);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!chunk) Log::Error("Sound " + s.name + " could not be given to the mixer: " + Mix_GetError());
-    chunks_.push_back(chunk);
+    chunks_.push_back(decode(WavFile::Encode(s), s.name));
   }
+}
+
+Mix_Chunk* MixerAudioBackend::decode(const std::string& bytes, const std::string& name) {
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (!chunk) Log::Error("Sound " + name + " could not be given to the mixer: " + Mix_GetError());
+  return chunk;
 }
 
 int MixerAudioBackend::channelOf(VoiceId voice) const {
@@ -64,7 +77,13 @@ int MixerAudioBackend::channelOf(VoiceId voice) const {
 }
 
 IAudioBackend::VoiceId MixerAudioBackend::Play(int sound, bool loop, float volume, bool paused) {
-  if (sound < 0 || static_cast<std::size_t>(sound) >= chunks_.size() || !chunks_[static_cast<std::size_t>(sound)]) return 0;
+  if (sound < 0 || static_cast<std::size_t>(sound) >= chunks_.size()) return 0;
+  const auto index = static_cast<std::size_t>(sound);
+  if (!chunks_[index] && !encoded_[index].empty()) {
+    chunks_[index] = decode(encoded_[index], names_[index]);
+    encoded_[index].clear();  // tried once: a file that will not decode is not tried at every play
+  }
+  if (!chunks_[index]) return 0;
   const int channel = Mix_PlayChannel(-1, chunks_[static_cast<std::size_t>(sound)], loop ? -1 : 0);
   if (channel < 0 || channel >= k_Channels) return 0;  // every channel busy: this sound is dropped
   Mix_Volume(channel, mixVolume(volume));

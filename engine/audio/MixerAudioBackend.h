@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -33,8 +34,11 @@ class MixerAudioBackend final : public IAudioBackend {
   // The channel still playing this voice, or -1 once the channel went to another voice.
   int channelOf(VoiceId voice) const;
   void freeChunks();
+  static Mix_Chunk* decode(const std::string& bytes, const std::string& name);
 
   std::vector<Mix_Chunk*> chunks_;
+  std::vector<std::string> encoded_;  // encoded sounds not yet decoded, by sound
+  std::vector<std::string> names_;
   std::vector<VoiceId> channelVoice_ = std::vector<VoiceId>(k_Channels, 0);
   std::unordered_map<VoiceId, int> voiceChannel_;
   VoiceId next_ = 1;

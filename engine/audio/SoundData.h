@@ -6,15 +6,19 @@
 
 namespace engine {
 
-// Decoded 16-bit PCM, interleaved, as the bank holds it in memory.
+// A bank sound: decoded 16-bit PCM, interleaved, or a file kept encoded (Ogg Vorbis) that the
+// sound device decodes itself; then samples is empty and encodedFrames gives the length.
 struct SoundData {
   std::string name;
   int sampleRate = 22050;
   int channels = 1;
   std::vector<std::int16_t> samples;
+  std::string encoded;
+  std::int64_t encodedFrames = 0;
 
   double Length() const;
-  // The part between two times in seconds, clamped to the sound; named name + suffix.
+  // The part between two times in seconds, clamped to the sound; named name + suffix. Empty for
+  // an encoded sound, which cannot be cut without decoding it.
   SoundData Slice(double from, double to, const std::string& suffix) const;
 };
 

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/audio/AudioBank.h"
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/core/LogCapture.h"
+
+namespace {
+
+// Chooses SDL's silent audio driver for one test and puts the old choice back.
+class SilentAudioDriver {
+ public:
+  SilentAudioDriver() {
+    if (const char* was = std::getenv("SDL_AUDIODRIVER")) previous_ = was;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  ~SilentAudioDriver() {
+    if (previous_) setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+  }
+  SilentAudioDriver(const SilentAudioDriver&) = delete;
+  SilentAudioDriver& operator=(const SilentAudioDriver&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+TEST(MixerAudioBackendOgg, AnOggSoundIsDecodedWhenFirstPlayedAndADamagedOneIsReportedOnce) {
+  SilentAudioDriver silent;
+  auto mixer = engine::MixerAudioBackend::Open();
+  if (!mixer) GTEST_SKIP() << "SDL has no dummy audio driver here";
+  const auto bank = engine::AudioBank::LoadFromContent();
+  const auto select = std::find_if(bank.sounds.begin(), bank.sounds.end(), [](const auto& s) { return !s.encoded.empty(); });
+  ASSERT_NE(select, bank.sounds.end()) << "the content has Ogg sounds";
+  engine::SoundData damaged;
+  damaged.name = "damaged";
+  damaged.encoded = "OggS but nothing a decoder can read";
+  damaged.encodedFrames = 100;
+  engine::LogCapture log;
+  mixer->LoadSounds({*select, damaged});
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "nothing is decoded before it plays";
+  const auto voice = mixer->Play(0, false, 1.0f, false);
+  EXPECT_NE(voice, 0u);
+  mixer->Stop(voice);
+  EXPECT_NE(mixer->Play(0, false, 1.0f, false), 0u) << "and plays again from the decoded copy";
+  EXPECT_EQ(mixer->Play(1, false, 1.0f, false), 0u);
+  EXPECT_EQ(mixer->Play(1, false, 1.0f, false), 0u);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "damaged"), 1);
+}
+
+}  // namespace
