@@ -3,8 +3,6 @@
 // door into world 1 level 2.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,16 +10,11 @@
 #include "engine/core/BuildSettings.h"
 #include "engine/core/LogCapture.h"
 #include "flow/Managers/GameManager.h"
+#include "tests/replay/RoadRecord.h"
 #include "tests/support/GameHarness.h"
 #include "tools/replays/ReplayPilot.h"
 
 namespace {
-
-nlohmann::json ReadDocument(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in.good()) return nullptr;
-  return nlohmann::json::parse(in, nullptr, false);
-}
 
 nlohmann::json RecordOf(const nlohmann::json& save, int world, int level) {
   if (!save.contains("LEVEL_RECORDS") || !save["LEVEL_RECORDS"].is_array()) return nullptr;
@@ -34,19 +27,9 @@ nlohmann::json RecordOf(const nlohmann::json& save, int world, int level) {
 TEST(HubDoorReplayTest, TheRecordFinishesTheFirstLevelAndEntersTheSecondThroughItsNewlyOpenedDoor) {
   engine::LogCapture log;
   testsupport::GameHarness game(replays::HarnessOptions());
-  engine::Joystick& pad = game.Pad();
-  ASSERT_TRUE(game.input().StartReplay(replays::FixtureFile("hubdoor.replay")));
-  for (long long frame = 0; !game.input().replayFinished() && frame < 20000; ++frame) {
-    pad.SetButton(engine::GamepadElement::Start, frame == replays::k_RoadPressStartStep);
-    game.Frame();
-  }
-  ASSERT_TRUE(game.input().replayFinished());
+  ASSERT_TRUE(replaytest::PlayRoadRecord(game, "hubdoor.replay"));
 
-  std::vector<std::string> states;
-  for (const engine::LogEntry& entry : log.Entries()) {
-    if (entry.level == engine::LogLevel::Info && entry.message.rfind("Game state: ", 0) == 0)
-      states.push_back(entry.message);
-  }
+  const std::vector<std::string> states = replaytest::GameStates(log);
   EXPECT_EQ(states, (std::vector<std::string>{
                         "Game state: InMenu (scenes/00.01 Title.json)",
                         "Game state: InLevel (scenes/01.01 Conveyor Chaos.json)",
@@ -65,7 +48,7 @@ TEST(HubDoorReplayTest, TheRecordFinishesTheFirstLevelAndEntersTheSecondThroughI
   nlohmann::json saved;
   ASSERT_TRUE(game.RunUntilReal(
       [&] {
-        saved = ReadDocument(game.DataFile("savegamerelease0.json"));
+        saved = replaytest::ReadDocument(game.DataFile("savegamerelease0.json"));
         return saved.is_object() && saved.contains("HUB_DATA") && saved["HUB_DATA"].contains("LAST_POS") &&
                saved["HUB_DATA"]["LAST_POS"].is_object();
       },

@@ -3,43 +3,24 @@
 // exit, the results and the hub.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/LogCapture.h"
 #include "flow/Managers/GameManager.h"
+#include "tests/replay/RoadRecord.h"
 #include "tests/support/GameHarness.h"
 #include "tools/replays/ReplayPilot.h"
 
 namespace {
 
-nlohmann::json ReadDocument(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in.good()) return nullptr;
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
 TEST(RoadReplayTest, TheRecordTakesANewGameThroughALevelWithADeathToTheHub) {
   engine::LogCapture log;
   testsupport::GameHarness game(replays::HarnessOptions());
-  // The recording's pad: it also gives the title's press-to-start, which reads the controllers'
-  // own buttons rather than the recorded actions.
-  engine::Joystick& pad = game.Pad();
-  ASSERT_TRUE(game.input().StartReplay(replays::FixtureFile("road.replay")));
-  for (long long frame = 0; !game.input().replayFinished() && frame < 20000; ++frame) {
-    pad.SetButton(engine::GamepadElement::Start, frame == replays::k_RoadPressStartStep);
-    game.Frame();
-  }
-  ASSERT_TRUE(game.input().replayFinished());
+  ASSERT_TRUE(replaytest::PlayRoadRecord(game, "road.replay"));
 
-  std::vector<std::string> states;
-  for (const engine::LogEntry& entry : log.Entries()) {
-    if (entry.level == engine::LogLevel::Info && entry.message.rfind("Game state: ", 0) == 0)
-      states.push_back(entry.message);
-  }
+  const std::vector<std::string> states = replaytest::GameStates(log);
   EXPECT_EQ(states, (std::vector<std::string>{
                         "Game state: InMenu (scenes/00.01 Title.json)",
                         "Game state: InLevel (scenes/01.01 Conveyor Chaos.json)",
@@ -55,7 +36,7 @@ TEST(RoadReplayTest, TheRecordTakesANewGameThroughALevelWithADeathToTheHub) {
   nlohmann::json saved;
   ASSERT_TRUE(game.RunUntilReal(
       [&] {
-        saved = ReadDocument(game.DataFile("savegamerelease1.json"));
+        saved = replaytest::ReadDocument(game.DataFile("savegamerelease1.json"));
         return saved.is_object() && saved.value("TOTAL_DEATHS", 0) == 1;
       },
       10.0))

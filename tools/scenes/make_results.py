@@ -5,41 +5,18 @@ python3 tools/scenes/make_results.py"""
 import os
 import json
 
+import ui_nodes
+from ui_nodes import ACT, INK, SEL, full, group, obj, rect, text
+
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
-UI = 5
-SEL = "event:/UI/Button onSelect"
-ACT = "event:/UI/Button onActivatePositive"
 LEVEL = "Level-Strings"
-INK = "#F2F0E6"
 DIM = "#9AA3B5"
 GOLD = "#F5C542"
 PANEL = "#1B2230E6"
 BUTTON = "#2B3A55"
 
-def rect(amin=(0.5, 0.5), amax=(0.5, 0.5), size=(100, 100), pos=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-def full():
-    return rect((0, 0), (1, 1), (0, 0))
-
-def obj(name, components, children=None, id=None, active=True):
-    o = {"name": name, "layer": UI}
-    if id: o["id"] = id
-    if not active: o["active"] = False
-    o["components"] = components
-    if children: o["children"] = children
-    return o
-
-def text(value, size=36, color=INK, align=1, valign=1, bold=False, rich=False):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "bold": bold,
-            "horizontalAlignment": align, "verticalAlignment": valign, "wrapping": False, "richText": rich}
-
 def loc(entry, table=LEVEL):
-    return {"type": "LocalizedText", "table": table, "entry": entry}
-
-def group(alpha=1.0):
-    return {"type": "CanvasGroup", "alpha": alpha, "interactable": True, "blocksRaycasts": True}
+    return ui_nodes.loc(entry, table)
 
 def image(color, raycast=False):
     return {"type": "Image", "color": color, "raycastTarget": raycast}

@@ -4,32 +4,9 @@
 import os
 import json
 
+from ui_nodes import ACT, SEL, full, group, loc, obj, rect, text
+
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
-UI = 5
-SEL = "event:/UI/Button onSelect"
-ACT = "event:/UI/Button onActivatePositive"
-
-def rect(amin=(0.5, 0.5), amax=(0.5, 0.5), size=(100, 100), pos=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-def full():
-    return rect((0, 0), (1, 1), (0, 0))
-
-def obj(name, components, children=None, id=None, active=True):
-    o = {"name": name, "layer": UI}
-    if id: o["id"] = id
-    if not active: o["active"] = False
-    o["components"] = components
-    if children: o["children"] = children
-    return o
-
-def text(value, size=36, color="#F2F0E6", align=1, valign=1, bold=False):
-    return {"type": "Text", "text": value, "fontSize": size, "color": color, "bold": bold,
-            "horizontalAlignment": align, "verticalAlignment": valign, "wrapping": False, "richText": False}
-
-def loc(entry, table="UI-Strings"):
-    return {"type": "LocalizedText", "table": table, "entry": entry}
 
 def label(entry, size=40, id=None, name="Label"):
     return obj(name, [full(), text("", size), loc(entry)], id=id)
@@ -40,9 +17,6 @@ def button(name, id, pos, entry, size=(420, 90), onclick=None, label_id=None):
     return obj(name, [rect(size=size, pos=pos), {"type": "Image", "color": "#2B3A55"}, b,
                       {"type": "ButtonEvents", "mouseHoverSound": "", "selectSound": SEL, "clickSound": ACT}],
                [label(entry, id=label_id)], id=id)
-
-def group(alpha=1.0):
-    return {"type": "CanvasGroup", "alpha": alpha, "interactable": True, "blocksRaycasts": True}
 
 screen_ref = "titleScreen"
 def call(op):
