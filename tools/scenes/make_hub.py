@@ -86,9 +86,9 @@ def door_template():
                [obj("Bar", [rounded("#3B4252", (5.8, 0.8), 0.3, order=6)])] + sockets + lights,
                pos=(0, 14.5), id="rack")
 
-    def stat(name, id, x, icon):
-        return obj(name, [], [obj("Icon", [icon], pos=(-0.55, 0)),
-                              obj("Value", [text("-", 4)], pos=(0.25, 0), id=id)], pos=(x, -0.75))
+    def stat(name, id, x, icon, icon_x=-0.55, value_x=0.25, size=4):
+        return obj(name, [], [obj("Icon", [icon], pos=(icon_x, 0)),
+                              obj("Value", [text("-", size)], pos=(value_x, 0), id=id)], pos=(x, -0.75))
 
     screen = obj("Screen", [rounded("#283044", (5.6, 3.6), 0.3, order=4)], [
         obj("Number", [text("1-1", 4, "#88C0D0", bold=True)], pos=(0, 1.3), id="number"),
@@ -111,9 +111,10 @@ def door_template():
         obj("Complete", [], [
             obj("Title", [text("", 4.5, bold=True), {"type": "LocalizedText", "table": "Level-Strings", "entry": ""}],
                 pos=(0, 0.45), id="titleC"),
-            stat("Time", "bestTime", -1.55, circle("#88C0D0", 0.18, order=5)),
-            stat("Deaths", "bestDeaths", 0.35, rounded("#BF616A", (0.3, 0.36), 0.08, order=5)),
-            stat("Grapples", "bestGrapples", 1.85, circle("#EBCB8B", 0.14, order=5)),
+            # A best time is the widest value: its icon sits further out, clear of the digits.
+            stat("Time", "bestTime", -1.45, circle("#88C0D0", 0.18, order=5), icon_x=-1.05, value_x=0.1, size=3.4),
+            stat("Deaths", "bestDeaths", 0.75, rounded("#BF616A", (0.3, 0.36), 0.08, order=5)),
+            stat("Grapples", "bestGrapples", 2.0, circle("#EBCB8B", 0.14, order=5)),
         ], id="complete", active=False),
     ], pos=(0, 8.8))
 
