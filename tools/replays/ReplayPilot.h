@@ -236,10 +236,10 @@ inline std::string PlayW1L1(Pilot& pilot, GameManager& gm) {
   return {};
 }
 
-// The road from the boot: the title, a new game in the second slot, a quick reset in world 1
-// level 1, the level to its exit, the results and on to the hub. The record starts with the
-// pilot, before the first frame.
-inline std::string PlayRoad(Pilot& pilot, testsupport::GameHarness& game) {
+// From the boot to the start of world 1 level 1 in a new game: the title's press at the record's
+// press step, down the slot list `slotDowns` times, the slot, its start button; then the level
+// is up with play input on. Empty when it went so, else what did not come.
+inline std::string StartNewGame(Pilot& pilot, testsupport::GameHarness& game, int slotDowns, int slot) {
   const long long pressAt = k_RoadPressStartStep;
   const auto titleUp = [&] {
     const GameManager* gm = game.game();
@@ -250,8 +250,10 @@ inline std::string PlayRoad(Pilot& pilot, testsupport::GameHarness& game) {
   pilot.Idle(static_cast<int>(pressAt - pilot.frames()));
   pilot.Tap(engine::GamepadElement::Start);
   pilot.Idle(100);
-  pilot.Tap(engine::GamepadElement::DPadDown);
-  pilot.Idle(25);
+  for (int i = 0; i < slotDowns; ++i) {
+    pilot.Tap(engine::GamepadElement::DPadDown);
+    pilot.Idle(25);
+  }
   pilot.Tap(engine::GamepadElement::ButtonSouth);
   pilot.Idle(60);
   pilot.Tap(engine::GamepadElement::ButtonSouth);
@@ -261,7 +263,16 @@ inline std::string PlayRoad(Pilot& pilot, testsupport::GameHarness& game) {
           [&] { return gm->GameState == GameState::InLevel && game.MapsEnabled(InputConsts::Category::Default); },
           600))
     return "the new game";
-  if (gm->SaveManager.CurrentSaveSlot != k_RoadSlot) return "the slot";
+  if (gm->SaveManager.CurrentSaveSlot != slot) return "the slot";
+  return {};
+}
+
+// The road from the boot: the title, a new game in the second slot, a quick reset in world 1
+// level 1, the level to its exit, the results and on to the hub. The record starts with the
+// pilot, before the first frame.
+inline std::string PlayRoad(Pilot& pilot, testsupport::GameHarness& game) {
+  if (std::string failed = StartNewGame(pilot, game, 1, k_RoadSlot); !failed.empty()) return failed;
+  GameManager* gm = game.game();
   pilot.Idle(50);
   pilot.Tap(engine::GamepadElement::Back);
   if (!IdleUntilReloaded(pilot, *gm, game)) return "the quick reset";
@@ -280,25 +291,8 @@ inline std::string PlayRoad(Pilot& pilot, testsupport::GameHarness& game) {
 // world 1 level 1 to its exit, the results, the hub with the unlock of the second door, and that
 // door into world 1 level 2. The record starts with the pilot, before the first frame.
 inline std::string PlayHubDoor(Pilot& pilot, testsupport::GameHarness& game) {
-  const long long pressAt = k_RoadPressStartStep;
-  const auto titleUp = [&] {
-    const GameManager* gm = game.game();
-    return gm && !gm->startScreenScene.scenePath.empty() && game.SettledIn(gm->startScreenScene.scenePath);
-  };
-  if (!pilot.IdleUntil(titleUp, static_cast<int>(pressAt) - 200)) return "the title";
-  pilot.Idle(static_cast<int>(pressAt - pilot.frames()));
-  pilot.Tap(engine::GamepadElement::Start);
-  pilot.Idle(100);
-  pilot.Tap(engine::GamepadElement::ButtonSouth);
-  pilot.Idle(60);
-  pilot.Tap(engine::GamepadElement::ButtonSouth);
+  if (std::string failed = StartNewGame(pilot, game, 0, k_HubDoorSlot); !failed.empty()) return failed;
   GameManager* gm = game.game();
-  if (!gm) return "the game manager";
-  if (!pilot.IdleUntil(
-          [&] { return gm->GameState == GameState::InLevel && game.MapsEnabled(InputConsts::Category::Default); },
-          600))
-    return "the new game";
-  if (gm->SaveManager.CurrentSaveSlot != k_HubDoorSlot) return "the slot";
   pilot.Idle(50);
   std::string failed = PlayW1L1(pilot, *gm);
   if (!failed.empty()) return failed;
