@@ -34,13 +34,14 @@ def button(name, id, pos, entry, size=(320, 90), onclick=None):
 
 def result_row(name, id, y, entry, value_id, mark_id=None):
     children = [
-        obj("Label", [rect((0, 0.5), (0, 0.5), (300, 80), (40, 0), (0, 0.5)), text("", 40, DIM, align=0), loc(entry)]),
-        obj("Value", [rect((0, 0.5), (0, 0.5), (260, 80), (340, 0), (0, 0.5)), text("", 48, bold=True, align=0)],
+        obj("Label", [rect((0, 0.5), (0, 0.5), (240, 80), (40, 0), (0, 0.5)), text("", 34, DIM, align=0), loc(entry)]),
+        # Label, value and mark each keep their own third of the row, in both languages.
+        obj("Value", [rect((0, 0.5), (0, 0.5), (240, 80), (290, 0), (0, 0.5)), text("", 44, bold=True, align=0)],
             id=value_id),
     ]
     if mark_id:
-        children.append(obj("NewRecord", [rect((1, 0.5), (1, 0.5), (200, 80), (-30, 0), (1, 0.5)),
-                                          text("", 30, GOLD, align=2, bold=True), loc("RESULTS_NEW_RECORD")],
+        children.append(obj("NewRecord", [rect((1, 0.5), (1, 0.5), (200, 80), (-24, 0), (1, 0.5)),
+                                          text("", 24, GOLD, align=2, bold=True), loc("RESULTS_NEW_RECORD")],
                             id=mark_id, active=False))
     return obj(name, [rect((0, 1), (1, 1), (0, 100), (0, y), (0.5, 1)), group(1.0)], children, id=id)
 
