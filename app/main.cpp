@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
+#include "flow/SplashScreen.h"
 #include "foundation/Util/ConsoleLocaleSelector.h"
 #include "foundation/Util/CustomPlayerPrefLocaleSelector.h"
 #include "ui/UIManager.h"
@@ -101,8 +102,17 @@ int main(int argc, char** argv) {
     installLocalization();
     UIManager::OnBeforeSplashScreen();
     auto& scenes = engine.scenes();
-    bool queued = options.scene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options.scene);
-    if (!queued) return 1;
+    // A chosen scene is still reached through the splash screen, whose managers (the hero among
+    // them) every scene needs.
+    if (!options.scene.empty()) {
+      const int buildIndex = engine::BuildSettings::BuildIndexByPath(options.scene);
+      if (buildIndex < 0) {
+        engine::Log::Error("--scene " + options.scene + " is not a scene of the build list (content/scenes/build.json)");
+        return 1;
+      }
+      if (buildIndex > 0) Velmora::SplashScreen::startSceneOverride = options.scene;
+    }
+    if (!scenes.LoadScene(0)) return 1;
     scenes.ProcessPendingLoad();
     if (!scenes.GetActiveScene().IsValid()) {
       engine::Log::Error("Start-up stopped: the first scene could not be loaded");

@@ -1,6 +1,7 @@
 #include "flow/SplashScreen.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 namespace Velmora {
 
 ENGINE_REGISTER_COMPONENT(SplashScreen);
+
+std::string SplashScreen::startSceneOverride;
 
 void SplashScreen::Fields(engine::FieldIO& io) {
   io.Field("logo", logo);
@@ -96,6 +99,37 @@ void SplashScreen::FadeOut() {
     engine::Log::Error("SplashScreen: there is no game manager to load the next scene", this);
     return;
   }
+  if (!startSceneOverride.empty()) {
+    playStartSceneOverride();
+    return;
+  }
+  GameManager::instance->LoadLevel(levelToLoad, k_FadeOutSeconds);
+}
+
+engine::Task<void> SplashScreen::playStartSceneOverride() {
+  engine::Ref<SplashScreen> self(this);
+  const std::string scene = startSceneOverride;
+  for (int slot = 0; slot < SaveManager::k_MaxSaveSlots; ++slot) {
+    std::optional<GameSaveData> held;
+    bool readable = true;
+    engine::Task<std::optional<GameSaveData>> reading = GameManager::instance->SaveManager.HasGameData(slot);
+    try {
+      held = co_await reading;
+    } catch (const std::exception& error) {
+      // An unreadable slot may still be a player's game: it is not the one to reuse.
+      readable = false;
+      engine::Log::Warning("Save slot " + std::to_string(slot) + " could not be read: " + error.what(), this);
+    }
+    if (!self || !GameManager::instance) co_return;
+    if (held || !readable) continue;
+    engine::Log::Info("Playing " + scene + " on a new game in save slot " + std::to_string(slot), this);
+    GameManager::instance->SaveManager.NewGame(slot);
+    GameManager::instance->LoadLevel(SceneReference(scene), k_FadeOutSeconds);
+    co_return;
+  }
+  engine::Log::Error("Every save slot holds a game, so " + scene +
+                         " is not played (it would need a new game); going to the title instead",
+                     this);
   GameManager::instance->LoadLevel(levelToLoad, k_FadeOutSeconds);
 }
 

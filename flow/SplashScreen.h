@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Task.h"
@@ -27,6 +29,11 @@ class SplashScreen : public engine::Component {
   SceneReference levelToLoad;
   float waitOnScreen = 2.0f;
 
+  // A scene of the build list to play after start-up in place of levelToLoad (the command line's
+  // --scene): it is played on a new game in the first free save slot, so no player's game is
+  // touched; with every slot in use the title follows as usual.
+  static std::string startSceneOverride;
+
   void Fields(engine::FieldIO& io) override;
   void Awake() override;
 
@@ -36,6 +43,7 @@ class SplashScreen : public engine::Component {
  private:
   engine::Task<void> splashSequence();
   engine::Task<void> initGame();
+  engine::Task<void> playStartSceneOverride();
   // Silent sign-in, then the interactive one when the silent one fails; true when signed in.
   static engine::Task<bool> signIn();
 };
