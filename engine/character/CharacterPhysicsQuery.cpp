@@ -71,9 +71,13 @@ Vector2 CharacterPhysicsQuery::Center(const CharacterObstacle& obstacle) const {
 
 bool CharacterPhysicsQuery::GroundMove(std::uint32_t ground, CharacterPlatformMove& move) const {
   if (!ground_ || ground_->id() != ground) return false;
+  // A platform carries the actor when it sits on the ground's object or on the object of the
+  // ground's body; comparing objects keeps this a pointer test per moved platform.
   Rigidbody2D* groundBody = ground_->attachedRigidbody();
+  const GameObject* bodyObject = groundBody ? &groundBody->gameObject() : nullptr;
   for (KinematicPlatform* p : *moved_) {
-    if (&p->gameObject() != groundObject_ && (!groundBody || p->body() != groundBody)) continue;
+    const GameObject* platformObject = &p->gameObject();
+    if (platformObject != groundObject_ && platformObject != bodyObject) continue;
     move.fromPosition = p->fromPosition_;
     move.fromRotation = p->fromRotation_;
     move.toPosition = p->toPosition_;
