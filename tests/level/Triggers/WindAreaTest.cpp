@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/character/CharacterActor.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 #include "level/Props/Fan.h"
 #include "level/Triggers/TractorBeam.h"
 #include "level/Triggers/WindArea.h"
@@ -162,3 +164,27 @@ TEST(FanTest, TheFanSwitchesItsWindsAndReversesThemOncePerChange) {
 }
 
 }  // namespace
+
+// A hero standing on a floor, under real gravity, played frame by frame.
+struct GroundedHeroScene {
+  level_test::LevelScene s{{0.0f, 0.6f}};
+  engine::CharacterActor* actor = nullptr;
+  GroundedHeroScene() {
+    engine::Physics2D::SetGravity({0.0f, -30.0f});
+    s.scene.Box("Floor", {0.0f, -0.5f}, {40.0f, 1.0f});
+    actor = s.heroObject->GetComponent<engine::CharacterActor>();
+    s.Frames(30);
+  }
+};
+
+TEST(WindAreaTest, AnUpwardWindLiftsACharacterStandingOnTheGround) {
+  GroundedHeroScene g;
+  ASSERT_TRUE(g.actor->isGrounded()) << "the hero should stand on the floor first";
+  const float standing = g.s.hero->transform().position().y;
+  engine::GameObject* windObject = g.s.Place("templates/Level/WindArea.json", {0.0f, 2.0f});
+  ASSERT_NE(windObject, nullptr);
+  windObject->GetComponent<WindArea>()->windDirection = {0.0f, 1.0f};
+  g.s.Seconds(0.5f);
+  EXPECT_FALSE(g.actor->isGrounded());
+  EXPECT_GT(g.s.hero->transform().position().y, standing + 0.5f);
+}
