@@ -46,6 +46,7 @@ void SceneManager::load(int buildIndex) {
   if (!document) {
     Log::Error("Cannot load scene '" + BuildSettings::SceneName(buildIndex) + "': its file " + path +
                " holds no scene; staying in '" + active_.name + "'");
+    sceneLoadRefused.Invoke(buildIndex);
     return;
   }
   ObjectStore& objects = engine_.objects();

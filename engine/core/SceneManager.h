@@ -31,6 +31,9 @@ class SceneManager {
   void ProcessPendingLoad();
 
   Event<const Scene&> sceneLoaded;
+  // A load that was asked for and not entered (its document could not be had), with its build
+  // index: whoever faded out for it can bring the current scene back.
+  Event<int> sceneLoadRefused;
 
  private:
   void load(int buildIndex);

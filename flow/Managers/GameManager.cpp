@@ -226,9 +226,14 @@ void GameManager::InitGame() {
   subscriptions_.emplace_back(engine::SceneManager::Get().sceneLoaded,
                               std::function<void(const engine::Scene&)>(
                                   [this](const engine::Scene& scene) { OnSceneWasLoaded(scene); }));
+  subscriptions_.emplace_back(engine::SceneManager::Get().sceneLoadRefused,
+                              std::function<void(int)>([this](int buildIndex) { onSceneLoadRefused(buildIndex); }));
 }
 
-void GameManager::OnSceneWasLoaded(const engine::Scene& /*scene*/) { InitScene(); }
+void GameManager::OnSceneWasLoaded(const engine::Scene& /*scene*/) {
+  loadAwaited_ = -1;
+  InitScene();
+}
 
 void GameManager::InitScene() {
   TogglePause(false);
@@ -339,17 +344,48 @@ engine::Task<void> GameManager::LoadLevel(int levelIndex, float transitionTime) 
   ++sceneChangeCount_;
   engine::Ref<GameManager> self(this);
   try {
-    if (InputPlayer) InputPlayer->SetAllMapsEnabled(false);
+    if (InputPlayer) {
+      uiMapsBeforeLoad_ = anyMapEnabled(InputConsts::Category::UI);
+      gameplayMapsBeforeLoad_ = anyMapEnabled(InputConsts::Category::Default);
+      InputPlayer->SetAllMapsEnabled(false);
+    }
     if (UIManager* manager = ui()) {
       engine::Sequence fade = manager->TransitionExit(transitionTime, true);
       co_await fade;
       if (!self) co_return;
       if (UIManager* after = ui()) after->ShowHUD(false);
     }
-    engine::SceneManager::Get().LoadScene(levelIndex);
+    loadAwaited_ = levelIndex;
+    if (!engine::SceneManager::Get().LoadScene(levelIndex)) onSceneLoadRefused(levelIndex);
   } catch (const std::exception& error) {
     engine::Log::Error(std::string("GameManager: loading scene ") + std::to_string(levelIndex) +
                        " failed: " + error.what());
+  }
+}
+
+bool GameManager::anyMapEnabled(int categoryId) const {
+  if (!InputPlayer) return false;
+  for (const engine::ControllerMap* map : InputPlayer->GetAllMaps()) {
+    if (map->categoryId() == categoryId && map->enabled) return true;
+  }
+  return false;
+}
+
+void GameManager::onSceneLoadRefused(int buildIndex) {
+  if (loadAwaited_ != buildIndex) return;
+  loadAwaited_ = -1;
+  // The scene the player was in stays: without this the screen would stay faded out and every
+  // control off, with nothing left to bring them back.
+  engine::Log::Warning("GameManager: scene " + std::to_string(buildIndex) +
+                           " could not be entered; back to the current scene",
+                       this);
+  if (InputPlayer) {
+    InputPlayer->SetMapsEnabled(uiMapsBeforeLoad_, InputConsts::Category::UI);
+    InputPlayer->SetMapsEnabled(gameplayMapsBeforeLoad_, InputConsts::Category::Default);
+  }
+  if (UIManager* manager = ui()) {
+    manager->ShowHUD(GameState == ::GameState::InLevel);
+    manager->TransitionEnter(k_RefusedLoadFadeSeconds, true);
   }
 }
 
@@ -459,7 +495,11 @@ engine::Task<void> GameManager::Reset(float transitionTime) {
   ++sceneChangeCount_;
   engine::Ref<GameManager> self(this);
   try {
-    if (InputPlayer) InputPlayer->SetAllMapsEnabled(false);
+    if (InputPlayer) {
+      uiMapsBeforeLoad_ = anyMapEnabled(InputConsts::Category::UI);
+      gameplayMapsBeforeLoad_ = anyMapEnabled(InputConsts::Category::Default);
+      InputPlayer->SetAllMapsEnabled(false);
+    }
     if (UIManager* manager = ui()) {
       engine::Sequence fade = manager->TransitionExit(transitionTime, true);
       co_await fade;

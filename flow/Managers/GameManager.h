@@ -49,6 +49,7 @@ class GameManager : public engine::Component {
   static constexpr float k_PauseDebounceSeconds = 0.1f;
   static constexpr float k_SceneFadeInSeconds = 0.5f;
   static constexpr float k_QuitFadeSeconds = 1.0f;
+  static constexpr float k_RefusedLoadFadeSeconds = 0.25f;
 
   // Designer-set on the manager's template.
   engine::Template HeroTemplate;
@@ -146,8 +147,15 @@ class GameManager : public engine::Component {
   bool isPlaying() const { return GameState == ::GameState::InHub || GameState == ::GameState::InLevel; }
   void setCursorLocked(bool locked);
   void installHooks();
+  bool anyMapEnabled(int categoryId) const;
+  void onSceneLoadRefused(int buildIndex);
 
   float gameSpeed_ = 0.0f;
+  // The load this manager faded out for, and which controls were on before it (put back if the
+  // scene is refused).
+  int loadAwaited_ = -1;
+  bool uiMapsBeforeLoad_ = false;
+  bool gameplayMapsBeforeLoad_ = false;
   std::uint64_t sceneChangeCount_ = 0;
   bool isInstance_ = false;
   std::vector<engine::Subscription> subscriptions_;

@@ -15,7 +15,8 @@ namespace level_test {
 
 // The scene files the level tests are played on, beside these tests.
 inline std::filesystem::path FixturePath(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+  // From the source tree's root, not __FILE__: a compiler cache may hand out relative names.
+  return std::filesystem::path(VELMORA_SOURCE_DIR) / "tests" / "level" / "fixtures" / name;
 }
 
 // Builds a fixture scene into the running engine; its root objects by name.
