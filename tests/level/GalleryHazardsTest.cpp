@@ -139,7 +139,7 @@ TEST_F(GalleryHazardsTest, EachRoomIsCrossedAtItsQuietMomentFromTheStartToTheExi
   RunRight(game, 6.0);
   ASSERT_TRUE(health().isAlive());
   EXPECT_EQ(Find("Bonk Low"), nullptr) << "the bonk boxes broke on the way";
-  EXPECT_GT(x(), 95.0f) << "at the exit";
+  EXPECT_GT(x(), 95.0f) << "at the far wall";
 }
 
 }  // namespace

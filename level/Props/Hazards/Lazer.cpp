@@ -92,6 +92,7 @@ void Lazer::deactivate() {
   activated = false;
   isDeadly = false;
   warmupTimer = 0.0f;
+  warmupLook_ = false;
   setGlowScale({gradientStartScale.x, 0.0f, 0.0f});
   if (warmupSoundInstance.IsValid()) warmupSoundInstance.Stop(engine::StopMode::AllowFadeOut);
   if (loopSoundInstance.IsValid()) loopSoundInstance.Stop(engine::StopMode::AllowFadeOut);
@@ -139,7 +140,11 @@ void Lazer::warmupStep(float p) {
   engine::LineRenderer& beam = *line;
   beam.startWidth = warmupWidth * (1.0f - p);
   beam.endWidth = beam.startWidth;
-  beam.colorGradient = warmupGradient;
+  // Colours change only at the turns of the cycle: copying a gradient every frame would allocate.
+  if (!warmupLook_) {
+    beam.colorGradient = warmupGradient;
+    warmupLook_ = true;
+  }
   beam.SetEnabled(true);
   if (engine::ParticleSystem* particles = warmupParticles.get(); particles && !particles->isPlaying()) {
     particles->Play();
@@ -165,6 +170,7 @@ void Lazer::startFiring() {
   beam.startWidth = fireWidth;
   beam.endWidth = fireWidth;
   beam.colorGradient = fireGradient;
+  warmupLook_ = false;
   beam.SetEnabled(true);
   isDeadly = true;
 }

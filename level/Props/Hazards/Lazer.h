@@ -67,4 +67,5 @@ class Lazer : public engine::Component {
   void setGlowScale(engine::Vector3 scale);
 
   bool setUp_ = false;
+  bool warmupLook_ = false;  // the beam wears the warm-up colours
 };

@@ -46,10 +46,12 @@ TEST(LazerTest, WarmsUpWithANarrowingBeamForItsWarmupTimeAndKillsOnlyAfterIt) {
     lastWidth = room.line->startWidth;
   }
   EXPECT_TRUE(room.level.health->isAlive()) << "a warming beam does not kill";
+  EXPECT_EQ(room.line->colorGradient.Evaluate(0.0f), room.laser->warmupGradient.Evaluate(0.0f));
 
   room.level.Frames(6);  // past 1 s: firing
   EXPECT_TRUE(room.laser->isDeadly);
   EXPECT_FLOAT_EQ(room.line->startWidth, Lazer::fireWidth);
+  EXPECT_EQ(room.line->colorGradient.Evaluate(0.0f), room.laser->fireGradient.Evaluate(0.0f));
   EXPECT_FALSE(room.level.health->isAlive());
   EXPECT_EQ(room.level.nameAtDeath.value_or("<none>"), "Lasers_Trip_tile");
 }
