@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/character/CharacterActor.h"
+#include "engine/character/CharacterContact.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -33,7 +35,14 @@ TEST(CrusherTest, PushingTheHeroFromOneSideOnlyDoesNotKill) {
   HazardScene level;
   auto* crusher = level.Build(Press(0.5f), 0)->GetComponent<Crusher>();
   ASSERT_NE(crusher, nullptr);
-  level.Seconds(1.5f);
+  engine::CharacterActor* actor = level.heroObject->GetComponent<engine::CharacterActor>();
+  bool pushReported = false;
+  for (int frame = 0; frame < 75; ++frame) {
+    level.Frames(1);
+    for (const engine::CharacterContact& contact : actor->contacts())
+      pushReported |= contact.fromPlatform && contact.gameObject.get() == &crusher->gameObject();
+  }
+  EXPECT_TRUE(pushReported) << "the controller reports the press's push as a contact of the hero's move";
   EXPECT_TRUE(level.health->isAlive());
   EXPECT_LT(level.heroObject->transform().position().x, -0.5f) << "the hero was pushed along";
   EXPECT_FALSE(level.manager->LastDeathHazard.has_value());

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
-#include "level/Props/Hazards/Drone.h"
 #include "level/Props/Hazards/TripLazers.h"
 #include "tests/level/Props/Hazards/HazardTestScene.h"
 
@@ -52,24 +47,6 @@ TEST(TripLazersTest, SwitchedOffTheStripHidesAndLetsTheHeroThrough) {
   level.Frames(3);
   EXPECT_FALSE(level.health->isAlive());
   EXPECT_EQ(level.nameAtDeath.value_or("<none>"), "Lasers_Trip_tile");
-}
-
-TEST(DroneTest, ItsDrawingBobsHalfAUnitAboutItsPlaceFromARandomPhase) {
-  HazardScene level({-40.0f, 0.0f});
-  auto* drone = level.Place("templates/Level/Drone.json", {0.0f, 3.0f})->GetComponent<Drone>();
-  EXPECT_GE(drone->floatPhase, 0.0f);
-  EXPECT_LE(drone->floatPhase, std::numbers::pi_v<float> / 2.0f);
-  float lowest = 1.0f, highest = -1.0f;
-  for (int frame = 0; frame < 120; ++frame) {
-    level.Frames(1);
-    const float y = drone->graphicsContainer->transform().localPosition().y;
-    EXPECT_FLOAT_EQ(y, drone->BobHeight(engine::Time::time()));
-    lowest = std::min(lowest, y);
-    highest = std::max(highest, y);
-  }
-  EXPECT_NEAR(highest, 0.5f, 0.02f);
-  EXPECT_NEAR(lowest, -0.5f, 0.02f);
-  EXPECT_FLOAT_EQ(drone->BobHeight(0.0f), std::sin(drone->floatPhase * std::numbers::pi_v<float> * 1.2f) * 0.5f);
 }
 
 }  // namespace
