@@ -112,4 +112,19 @@ TEST_F(InputMapsAcrossRuns, NoMapIsSavedWhileTheSettingsAreNotLoaded) {
   EXPECT_TRUE(engine::Preferences::HasKey(k_PadMapKey));
 }
 
+TEST_F(InputMapsAcrossRuns, LoadingTheSettingsLoadsTheStoredMapsAfterThem) {
+  auto game = Start();
+  auto stored = PadMap(*game)->Clone();
+  auto* hook = stored->ElementMapsWithAction(A::Hook).front();
+  auto assignment = hook->ToElementAssignment();
+  assignment.elementIdentifierId = GamepadElement::ButtonWest;
+  stored->CreateElementMap(assignment, "X");
+  engine::Preferences::SetString(k_PadMapKey, stored->ToXml());
+  ASSERT_EQ(HookElement(*game), GamepadElement::ButtonSouth);
+
+  auto loading = game->game()->SaveManager.LoadSettings();
+  ASSERT_TRUE(game->RunUntil([&] { return loading.IsDone(); }));
+  EXPECT_EQ(HookElement(*game), GamepadElement::ButtonWest);
+}
+
 }  // namespace
