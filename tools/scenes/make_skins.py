@@ -14,7 +14,7 @@ DIM = "#B9C1D3"
 GOLD = "#F5C542"
 BACKDROP = "#0B1018F0"
 PANEL = "#1B2230"
-CARD = "#2B3A55"
+CARD = "#7FA3E0"  # tinted down while not selected: the selected card stands out bright
 BUTTON = "#2B3A55"
 
 
@@ -37,14 +37,16 @@ def wrapped(value, size, color=INK, bold=False):
     return t
 
 
-# A card: its frame (shown while the card is the chosen one, the toggle's graphic), then the skin's
-# icon, which must stay the second child.
+# A card: the bar under it that marks the skin worn (the toggle's graphic), then the skin's icon,
+# which must stay the second child.
 card = {"root": obj("SkinCard", [
     rect(size=(200, 200)),
     image(CARD, raycast=True),
-    {"type": "ToggleSkinButton", "graphic": "cardFrame", "navigation": {"mode": 3}},
+    {"type": "ToggleSkinButton", "graphic": "cardWorn", "targetGraphic": "root", "navigation": {"mode": 3},
+     "colors": {"normalColor": [0.36, 0.4, 0.48, 1], "highlightedColor": [1, 1, 1, 1], "pressedColor": [0.85, 0.85, 0.85, 1],
+                "selectedColor": [1, 1, 1, 1], "disabledColor": [0.36, 0.4, 0.48, 1]}},
 ], [
-    obj("Frame", [rect((0, 0), (1, 1), (12, 12)), image(GOLD)], id="cardFrame"),
+    obj("Worn", [rect((0, 0), (1, 0), (0, 12), (0, -16), (0.5, 1)), image(GOLD)], id="cardWorn"),
     obj("Icon", [rect((0, 0), (1, 1), (-36, -36)), image("#FFFFFF", preserve=True)]),
 ], id="root")}
 
@@ -76,7 +78,7 @@ preview = obj("PreviewPanel", [rect(size=(640, 820), pos=(440, -20)), image(PANE
         {"type": "SkeletonAnimation", "skeletonDataFile": "skeletons/hero.json", "initialSkinName": "Normal",
          "animationName": "Idle", "loop": True, "useUnscaledTime": True},
         {"type": "SkeletonRenderer", "enabled": False},
-        {"type": "SkinPreviewGraphic", "unitsToCanvas": 210, "bottomMargin": 30, "raycastTarget": False},
+        {"type": "SkinPreviewGraphic", "unitsToCanvas": 180, "bottomMargin": 30, "raycastTarget": False},
     ], id="heroPreview"),
     obj("SkinName", [rect(size=(600, 80), pos=(0, -200)), text("", 52, GOLD, bold=True), loc("SKIN_LOCKED")],
         id="skinName"),
