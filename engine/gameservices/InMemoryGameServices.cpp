@@ -69,6 +69,14 @@ void InMemoryGameServices::SetLatency(int frames) {
 }
 
 void InMemoryGameServices::SetLocalPlayer(std::string id, std::string userName) {
+  // The player it replaces was only a placeholder of this account, unless it has a score.
+  if (id != localPlayerId_) {
+    const bool scored = std::any_of(account_.boards.begin(), account_.boards.end(), [&](const auto& board) {
+      return std::any_of(board.second.begin(), board.second.end(),
+                         [&](const BoardRow& row) { return row.userId == localPlayerId_; });
+    });
+    if (!scored) account_.profiles.erase(localPlayerId_);
+  }
   localPlayerId_ = std::move(id);
   account_.profiles[localPlayerId_] = std::move(userName);
   OnAccountChanged();
