@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,12 +15,14 @@
 #include "engine/core/World.h"
 #include "engine/input/GamepadElement.h"
 #include "engine/locale/LocalizedText.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawItem.h"
 #include "engine/ui/UISystem.h"
 #include "flow/DefinedSkins.h"
 #include "flow/Managers/GameManager.h"
@@ -234,6 +237,43 @@ TEST_F(SkinsScreenTest, CancelAndTheBackButtonGoBackToThePauseScreen) {
   Click(screen->backButton->gameObject());
   EXPECT_FALSE(ScreenOpen());
   EXPECT_TRUE(gm().GameIsPaused);
+}
+
+// What the canvas draws of the hero preview: its triangles, in screen pixels.
+std::vector<engine::RenderVertex> PreviewVertices() {
+  std::vector<engine::UIDrawItem> items;
+  engine::UISystem::Get()->CollectDrawItems(items);
+  std::vector<engine::RenderVertex> vertices;
+  for (const engine::UIDrawItem& item : items) {
+    if (item.objectName == "Hero") vertices.insert(vertices.end(), item.vertices.begin(), item.vertices.end());
+  }
+  return vertices;
+}
+
+TEST_F(SkinsScreenTest, TheHeroIsDrawnInsideItsPanelInColourAndAsASilhouetteWhileLocked) {
+  Seconds(2.0);
+  const std::vector<engine::RenderVertex> worn = PreviewVertices();
+  ASSERT_GE(worn.size(), 30u) << "the hero's shapes, not a rectangle";
+  EXPECT_EQ(worn.size() % 3, 0u);
+  auto* panel = screen->heroPreview->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+  const engine::Vector2 a = engine::UISystem::LocalToScreen(*panel, {panel->rect().x, panel->rect().y});
+  const engine::Vector2 b = engine::UISystem::LocalToScreen(*panel, {panel->rect().x + panel->rect().width,
+                                                                     panel->rect().y + panel->rect().height});
+  for (const engine::RenderVertex& v : worn) {
+    EXPECT_GE(v.position.x, std::min(a.x, b.x));
+    EXPECT_LE(v.position.x, std::max(a.x, b.x));
+    EXPECT_GE(v.position.y, std::min(a.y, b.y));
+    EXPECT_LE(v.position.y, std::max(a.y, b.y));
+  }
+  EXPECT_TRUE(std::any_of(worn.begin(), worn.end(), [](const engine::RenderVertex& v) { return v.color.r > 0.5f; }));
+
+  game.TapPad(GamepadElement::DPadRight);
+  game.TapPad(GamepadElement::DPadRight);  // Nos4Bot2, locked
+  const std::vector<engine::RenderVertex> locked = PreviewVertices();
+  ASSERT_FALSE(locked.empty());
+  EXPECT_TRUE(std::all_of(locked.begin(), locked.end(), [](const engine::RenderVertex& v) {
+    return v.color.r == 0.0f && v.color.g == 0.0f && v.color.b == 0.0f;
+  }));
 }
 
 // The hub's reminder: fades in and pulses on real time, and stops both pulses of a doubled
