@@ -295,6 +295,11 @@ void drawNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas
     if (auto* image = dynamic_cast<Image*>(graphic)) {
       if (!image->sprite.empty()) item.texture = image->sprite.path;
       emitImage(*image, writer);
+    } else if (std::vector<Graphic::MeshVertex> mesh; graphic->FillMesh(mesh)) {
+      const UIMatrix& m = rt->localToCanvas();
+      for (const Graphic::MeshVertex& v : mesh) {
+        item.vertices.push_back(RenderVertex{map(m.MultiplyPoint(v.position)), multiply(c, v.color), {0.0f, 0.0f}});
+      }
     } else {
       const Rect r = rt->rect();
       writer.Quad({r.x, r.y}, {r.x + r.width, r.y + r.height}, 0.0f, 0.0f, 1.0f, 1.0f);
