@@ -126,6 +126,12 @@ engine::Routine ControlMapper::loadGlyphSprites() {
   for (const MappableButton& row : k_MappableButtons) applyGlyphSprites(row.ButtonText.get());
 }
 
+// Opened before the glyph sets are in, the rows would name their elements until redrawn.
+engine::Routine ControlMapper::redrawOnceGlyphsArrive() {
+  co_await engine::WaitUntil{[] { return ControllerSpriteMap::IsLoaded(); }};
+  redraw();
+}
+
 void ControlMapper::applyGlyphSprites(engine::Text* text) const {
   if (text && glyphSprites_) text->SetSpriteSet(glyphSprites_);
 }
@@ -359,6 +365,7 @@ void ControlMapper::OnEnable() {
   createMappers();
   // Loaded while the screen is up: a routine started while it is closed would stop at once.
   if (!glyphSprites_ && !glyphSpriteAsset.empty()) StartCoroutine(loadGlyphSprites());
+  if (!ControllerSpriteMap::IsLoaded()) StartCoroutine(redrawOnceGlyphsArrive());
   if (engine::Button* back = backButton.get()) {
     back->onClick.RemoveListener(backClick_);
     backClick_ = back->onClick.AddListener([this](bool) { Close(); });

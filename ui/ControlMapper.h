@@ -154,6 +154,7 @@ class ControlMapper : public engine::Component, public engine::ICancelHandler {
   void onControllerCountChanged();
   void onLastActiveChanged(engine::Controller& controller);
   engine::Routine loadGlyphSprites();
+  engine::Routine redrawOnceGlyphsArrive();
   void applyGlyphSprites(engine::Text* text) const;
   engine::Selectable* rowSelectable(int index) const;
 

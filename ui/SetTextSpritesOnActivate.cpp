@@ -60,6 +60,9 @@ void SetTextSpritesOnActivate::updateText() {
 
 engine::Routine SetTextSpritesOnActivate::redraw(unsigned long long request) {
   const std::string message = co_await messageString.GetLocalizedStringAsync();
+  // Drawn once the glyph sets are in: drawn before, the text would name elements until some
+  // later change drew it again.
+  if (!ControllerSpriteMap::IsLoaded()) co_await engine::WaitUntil{[] { return ControllerSpriteMap::IsLoaded(); }};
   if (request != request_) co_return;
   if (engine::Text* text = textElement_.get()) text->SetText(TextControllerSpriteUtil::GetSpritedString(message));
 }

@@ -30,6 +30,7 @@ namespace {
 
 using Action = InputConsts::Action;
 using Pad = engine::GamepadElement;
+using MappableRow = ControlMapper::MappableButton;
 
 // Stands in for the input-map store: counts the saves the screen asks for.
 class CountingInputStore : public engine::UserDataStore {
@@ -254,6 +255,22 @@ TEST_F(ControlMapperTest, KeepsOneBindingPerActionDirectionInAMap) {
   EXPECT_EQ(positive, 1) << "the stick's binding was replaced and the old d-pad one dropped";
   EXPECT_TRUE(Binds(PadMap(InputConsts::Category::Default), Action::Move_Horizontal, "D-Pad Left"))
       << "the other direction keeps its own";
+}
+
+TEST_F(ControlMapperTest, AnAxisRowsToggleInvertsItsBinding) {
+  SelectPadRow(1);
+  game.TapPad(Pad::DPadRight);
+  const MappableRow& row = mapper->mappableButtons()[1];
+  ASSERT_NE(row.InvertToggle.get(), nullptr);
+  ASSERT_EQ(Selected(), &row.InvertToggle->gameObject()) << "the toggle sits right of its row";
+  EXPECT_FALSE(row.InvertToggle->isOn());
+  game.TapPad(Pad::ButtonSouth);
+  const auto stick = PadMap(InputConsts::Category::Default)->ElementMapsWithAction(Action::Move_Vertical);
+  ASSERT_FALSE(stick.empty());
+  EXPECT_EQ(stick.front()->elementIdentifierName, "Left Stick Y");
+  EXPECT_TRUE(stick.front()->invert);
+  game.TapPad(Pad::ButtonSouth);
+  EXPECT_FALSE(stick.front()->invert);
 }
 
 TEST_F(ControlMapperTest, GivesUpAfterFiveSecondsWithoutInputAndChangesNothing) {
