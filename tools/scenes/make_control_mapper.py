@@ -12,6 +12,7 @@ ROW_DIR = "templates/UI/ControlMapper"
 DIM = "#9AA3B5"
 GOLD = "#F5C542"
 PANEL = "#1B2230F0"
+SCREEN = "#141A26"  # opaque: the screen it opens over does not show through
 BUTTON = "#2B3A55"
 ROW_HEIGHT = 76
 SPACING = 14
@@ -105,7 +106,7 @@ def screen():
         "keyboardMouseLocString": {"table": "UI-Strings", "entry": "KEYBOARD_MOUSE"},
         "glyphSpriteAsset": "UI/ControllerGlyphSprites",
     }
-    return obj("ControlMapper", [full(), image(PANEL), mapper], [
+    return obj("ControlMapper", [full(), image(SCREEN), mapper], [
         obj("Title", [rect((0.5, 1), (0.5, 1), (900, 80), (0, -40), (0.5, 1)), text("", 52, GOLD, bold=True),
                       loc("CONTROLS")]),
         button("BackButton", "backButton", (0, 1), (200, -80), "BACK"),
