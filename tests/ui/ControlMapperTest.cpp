@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/input/ActionElementMap.h"
 #include "engine/input/ControllerMap.h"
@@ -312,6 +313,35 @@ TEST_F(ControlMapperTest, LetsARowWithoutABindingBeAssignedOne) {
   BindWithPad(Pad::ButtonNorth);
   EXPECT_EQ(ElementsOf(PadMap(InputConsts::Category::Default), Action::Hook), std::vector<std::string>{"Y"});
   EXPECT_EQ(RowText(0), "<sprite name=\"pad_y\">");
+}
+
+TEST_F(ControlMapperTest, FollowsPadsComingAndGoing) {
+  engine::Joystick& second = game.input().AddVirtualJoystick("Second Pad");
+  game.Frames(2);
+  EXPECT_TRUE(mapper->gameObject().activeSelf()) << "another pad is no change of input kind";
+  EXPECT_EQ(mapper->controllerNameUIText->text(), "Harness Pad") << "still the pad used last";
+  ASSERT_TRUE(game.input().DisconnectJoystick(game.Pad().id()));
+  game.Frames(2);
+  EXPECT_EQ(mapper->LastUsedJoystick(), &second);
+  EXPECT_EQ(mapper->controllerNameUIText->text(), "Second Pad");
+  EXPECT_EQ(Selected(), &mapper->backButton->gameObject());
+  EXPECT_EQ(RowText(5), "<sprite name=\"pad_start\">") << "the rows show the remaining pad's bindings";
+}
+
+TEST_F(ControlMapperTest, ARowWhoseMapIsGoneListensForNothingAndComesBack) {
+  ASSERT_TRUE(game.player()->RemoveMap(engine::ControllerType::Joystick, game.Pad().id(), InputConsts::Category::Default, 0));
+  ui->ToggleControllerMenu(false);
+  ui->ToggleControllerMenu(true);
+  game.Frames(2);
+  EXPECT_EQ(RowText(0), "");
+  engine::LogCapture log;
+  SelectPadRow(0);
+  game.TapPad(Pad::ButtonSouth);
+  game.RunFor(0.5);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "there is no map to bind Hook in"));
+  ExpectIdle();
+  game.TapPad(Pad::DPadUp);
+  EXPECT_EQ(Selected(), &mapper->backButton->gameObject()) << "the menus answer again";
 }
 
 TEST_F(ControlMapperTest, ClosesOnCancelAndAsksTheStoreToSave) {
