@@ -440,7 +440,10 @@ void ControlMapper::OnDestroy() {
       if (m) m->detachSystem();
     }
   }
-  for (engine::Subscription& s : enabledSubscriptions_) s.Release();
+  // The mappers are still here, and so is the input system unless it went first.
+  if (!engine::InputSystem::Get()) {
+    for (engine::Subscription& s : enabledSubscriptions_) s.Release();
+  }
   enabledSubscriptions_.clear();
 }
 
