@@ -13,6 +13,7 @@
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/SpriteGlyph.h"
 #include "engine/text/Text.h"
+#include "engine/text/TextStyleSheet.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -226,6 +227,61 @@ void emitImage(const Image& image, const QuadWriter& w) {
   }
 }
 
+// Behind each run of characters in a style with a background (on one line, one after the
+// other), the style's picture, sliced so that its border keeps its size whatever the run's width.
+void emitStyleBackgrounds(const std::vector<CharacterInfo>& characters, const Rect& r, const UIMatrix& m,
+                          const OutputMap& map, const UIDrawItem& like, std::vector<UIDrawItem>& out) {
+  std::size_t i = 0;
+  while (i < characters.size()) {
+    const CharacterInfo& first = characters[i];
+    const TextStyleSheet::Style* style = first.style.empty() ? nullptr : TextStyleSheet::Find(first.style);
+    if (!style || style->background.empty()) {
+      ++i;
+      continue;
+    }
+    float x0 = first.origin, x1 = first.xAdvance;  // xAdvance: where the pen stands after it
+    float size = first.pointSize;
+    const float baseline = first.baseline;
+    std::size_t j = i + 1;
+    for (; j < characters.size(); ++j) {
+      const CharacterInfo& ch = characters[j];
+      if (ch.style != first.style || ch.lineNumber != first.lineNumber) break;
+      x0 = std::min(x0, ch.origin);
+      x1 = std::max(x1, ch.xAdvance);
+      size = std::max(size, ch.pointSize);
+    }
+    i = j;
+    const float pad = style->paddingEms * size;
+    const float left = x0 - pad, right = x1 + pad;
+    const float bottom = baseline - 0.32f * size, top = baseline + 0.92f * size;
+    const float border = std::min({style->borderEms * size, (right - left) * 0.5f, (top - bottom) * 0.5f});
+    const float bu = style->borderUv;
+    const float xs[4] = {left, left + border, right - border, right};
+    const float ys[4] = {bottom, bottom + border, top - border, top};
+    const float us[4] = {0.0f, bu, 1.0f - bu, 1.0f};
+    const float vs[4] = {1.0f, 1.0f - bu, bu, 0.0f};  // v runs down the picture
+    UIDrawItem item = like;
+    item.kind = UIDrawItem::Kind::Rect;
+    item.atlas = nullptr;
+    item.texture = style->background;
+    item.vertices.clear();
+    auto corner = [&](int ix, int iy) {
+      RenderVertex v;
+      v.position = map(m.MultiplyPoint({r.x + xs[ix], r.y + ys[iy]}));
+      v.color = like.color;
+      v.uv = {us[ix], vs[iy]};
+      return v;
+    };
+    for (int iy = 0; iy < 3; ++iy) {
+      for (int ix = 0; ix < 3; ++ix) {
+        const RenderVertex bl = corner(ix, iy), tl = corner(ix, iy + 1), tr = corner(ix + 1, iy + 1), br = corner(ix + 1, iy);
+        item.vertices.insert(item.vertices.end(), {bl, tl, tr, bl, tr, br});
+      }
+    }
+    out.push_back(std::move(item));
+  }
+}
+
 void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const WalkState& state, const Canvas& canvas,
               const std::string& name, std::vector<UIDrawItem>& out) {
   text.SetRectSize(rt.size());
@@ -246,9 +302,18 @@ void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const W
   const float aw = atlas && atlas->width() > 0 ? static_cast<float>(atlas->width()) : 1.0f;
   const float ah = atlas && atlas->height() > 0 ? static_cast<float>(atlas->height()) : 1.0f;
   std::vector<UIDrawItem> sprites;
+  std::vector<UIDrawItem> backgrounds;
+  emitStyleBackgrounds(characters, r, m, map, glyphs, backgrounds);
+  const std::string* lastStyle = nullptr;
+  const TextStyleSheet::Style* style = nullptr;
   for (const CharacterInfo& ch : characters) {
     if (!ch.isVisible) continue;
     Color c = ch.color;
+    if (!ch.style.empty()) {
+      if (!lastStyle || *lastStyle != ch.style) style = TextStyleSheet::Find(ch.style);
+      lastStyle = &ch.style;
+      if (style && style->color) c = Color{style->color->r, style->color->g, style->color->b, c.a * style->color->a};
+    }
     c.a *= state.alpha;
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) {
@@ -270,6 +335,7 @@ void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const W
     }
     target->insert(target->end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
   }
+  for (auto& b : backgrounds) out.push_back(std::move(b));
   if (!glyphs.vertices.empty()) out.push_back(std::move(glyphs));
   for (auto& s : sprites) out.push_back(std::move(s));
 }
