@@ -6,6 +6,8 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineWait.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/locale/LocalizedText.h"
@@ -81,7 +83,7 @@ void AchievementScreen::linkNavigation() {
 }
 
 void AchievementScreen::OnEnable() {
-  if (UIManager* ui = UIManager::instance.get()) ui->SetFirstSelected(backButton.get());
+  StartCoroutine(selectBackButton());
   if (engine::ScrollRect* scroll = scrollRect.get()) scroll->SetVerticalNormalizedPosition(1.0f);
   for (const auto& item : items_) {
     if (AchievementListItem* row = item.get(); row && row->achievement()) row->CheckUnlocked();
@@ -94,6 +96,13 @@ void AchievementScreen::OnEnable() {
                              std::to_string(items_.size())});
     }
   }
+}
+
+engine::Routine AchievementScreen::selectBackButton() {
+  // The screen's own handlers are enabled before its children's: selected now, the button
+  // would miss its select handling and not show as selected.
+  co_await engine::NextFrame{};
+  if (UIManager* ui = UIManager::instance.get()) ui->SetFirstSelected(backButton.get());
 }
 
 void AchievementScreen::Close() {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/OperationTable.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "engine/ui/ICancelHandler.h"
 #include "engine/ui/ISelectHandler.h"
@@ -44,6 +45,7 @@ class AchievementScreen : public engine::Component, public engine::ISelectHandle
   const std::vector<engine::Ref<AchievementListItem>>& allAchievementListItems() const { return items_; }
 
  private:
+  engine::Routine selectBackButton();
   void buildRows();
   void linkNavigation();
 

@@ -124,6 +124,8 @@ TEST_F(AchievementScreenInGame, ListsEveryAchievementInTableOrderAndCountsTheSav
   const engine::Text* title = RowOf(ID::DEATHS_FAN)->titleLocalized->GetComponent<engine::Text>();
   EXPECT_EQ(title->text(), "Blown Away");
   EXPECT_EQ(Selected(), Back()) << "the screen opens on its back button";
+  game.RunFor(0.5);
+  EXPECT_GT(Back()->transform().localScale().x, 1.05f) << "and shows it selected";
 }
 
 TEST_F(AchievementScreenInGame, ThePadWalksTheListAndGoesRoundThroughTheBackButton) {

@@ -12,7 +12,7 @@ CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 DIM = "#B4BCCB"
 GOLD = "#F5C542"
 PANEL = "#1B2230F2"
-ROW = "#2B3A55"
+ROW = "#44608F"  # the selected row; the others are tinted darker
 BUTTON = "#2B3A55"
 ROW_WIDTH = 1040
 ROW_HEIGHT = 112
@@ -80,7 +80,9 @@ row = {
         {"type": "LayoutElement", "preferredWidth": ROW_WIDTH, "preferredHeight": ROW_HEIGHT},
         image(ROW, True),
         {"type": "AchievementListItem", "targetGraphic": "root", "iconHolder": "icon", "completedCheck": "check",
-         "titleLocalized": "title", "descriptionLocalized": "description", "navigation": {"mode": 2}},
+         "titleLocalized": "title", "descriptionLocalized": "description", "navigation": {"mode": 2},
+         "colors": {"normalColor": "#A0A0A0", "highlightedColor": "#C8C8C8", "pressedColor": "#E0E0E0",
+                    "selectedColor": "#FFFFFF", "disabledColor": "#A0A0A080"}},
     ], [
         # The title comes first: the row takes the first localized text among its children.
         obj("Title", [rect((0, 1), (0, 1), (780, 52), (128, -10), (0, 1)), text("", 36, bold=True, align=0),
