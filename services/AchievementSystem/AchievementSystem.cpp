@@ -79,6 +79,12 @@ void AchievementSystem::EvaluateAllAchievements() {
 void AchievementSystem::UnlockAchievement(ID id) {
   GameSaveData* save = currentSave();
   if (!save) return;
+  // The save stores ids by name: a value outside the table would be written as no name at all.
+  if (!DefinedAchievements::Find(id)) {
+    engine::Log::Error("Unlock of achievement " + std::to_string(static_cast<int>(id)) +
+                       " ignored: the achievement table has no such id");
+    return;
+  }
   // Stored with the next write of whatever flow caused it.
   save->UNLOCKED_ACHIEVEMENTS.Add(static_cast<int>(id));
   achievementStatusMap[id] = true;

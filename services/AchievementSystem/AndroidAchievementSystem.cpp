@@ -1,6 +1,7 @@
 #include "services/AchievementSystem/AndroidAchievementSystem.h"
 
 #include "engine/gameservices/Achievements.h"
+#include "flow/DefinedAchievements.h"
 
 namespace Velmora {
 
@@ -99,7 +100,10 @@ void AndroidAchievementSystem::OnAchievementsLoaded(
 void AndroidAchievementSystem::OnSaveFileLoaded() { SyncRemoteAndLocalAchievements(); }
 
 void AndroidAchievementSystem::UnlockAchievement(ID id) {
-  if (!achievementsEnabled()) return;
+  if (!achievementsEnabled() || !DefinedAchievements::Find(id)) {
+    AchievementSystem::UnlockAchievement(id);  // logs an id outside the table
+    return;
+  }
   AchievementSystem::UnlockAchievement(id);
   engine::GameServices& services = engine::GameServices::Current();
   if (services.IsSignedIn()) {

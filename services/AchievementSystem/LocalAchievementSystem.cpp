@@ -4,7 +4,7 @@ namespace Velmora {
 
 void LocalAchievementSystem::UnlockAchievement(ID id) {
   AchievementSystem::UnlockAchievement(id);
-  if (achievementsEnabled()) ShowNotification(id);
+  if (achievementsEnabled() && DefinedAchievements::Find(id)) ShowNotification(id);
 }
 
 }  // namespace Velmora

@@ -223,6 +223,20 @@ TEST_F(AchievementService, AnUnlockTypeWithoutRowsOnlyWarns) {
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "No acheivements found for unlockType7"), 1);
 }
 
+TEST_F(AchievementService, AnIdOutsideTheTableIsRefusedWithALogLineByEveryVariant) {
+  services.SetSignedIn(true);
+  for (Variant variant : {Variant::GameServices, Variant::DeviceOnly}) {
+    std::unique_ptr<Service> service = Make(variant);
+    engine::LogCapture log;
+    service->UnlockAchievement(static_cast<ID>(44));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "the achievement table has no such id"), 1);
+  }
+  Settle();
+  EXPECT_TRUE(save().UNLOCKED_ACHIEVEMENTS.Empty());
+  EXPECT_TRUE(services.unlocks().empty());
+  EXPECT_TRUE(toasts.empty());
+}
+
 TEST_F(AchievementService, TheDeviceOnlyVariantRebuildsItsMapFromEachLoadedSlot) {
   LocalAchievementSystem service;
   Unlock({ID::DEATHS_FAN});
