@@ -33,7 +33,7 @@
 #include "foundation/Util/InputConsts.h"
 #include "hero/Attributes/Health.h"
 #include "hero/Hero.h"
-#include "services/AchievementSystem/StubbedAchievementSystem.h"
+#include "services/AchievementSystem/AndroidAchievementSystem.h"
 #include "services/LeaderboardSystem/AndroidLeaderboardSystem.h"
 #include "services/LeaderboardSystem/ILeaderboard.h"
 #include "services/LeaderboardSystem/LocalLeaderboardSystem.h"
@@ -90,8 +90,7 @@ GameManager::GameManager() {
     leaderboardSystem =
         std::make_unique<LocalLeaderboardSystem>([this] { return SaveManager.fileSystem.get(); });
   }
-  achievementSystem = std::make_unique<
-      Velmora::StubbedAchievementSystem<DefinedAchievements::ID, DefinedAchievements::UnlockType>>();
+  achievementSystem = std::make_unique<Velmora::AndroidAchievementSystem>();
 }
 
 GameManager::~GameManager() = default;
@@ -166,6 +165,14 @@ void GameManager::installHooks() {
   };
   subscriptions_.emplace_back(
       OnTogglePause, std::function<void(bool)>([](bool paused) { togglePauseRelay().Invoke(paused); }));
+
+  auto& toasts = Velmora::AchievementSystem::Hooks::Installed();
+  toasts.enqueueNotification = [](const engine::Sprite& icon, const std::string& title, const std::string& text) {
+    if (UIManager* u = ui(); u && u->Notifications) u->Notifications->Enqueue(icon, title, text);
+  };
+  toasts.showNotificationNow = [](const engine::Sprite& icon, const std::string& title, const std::string& text) {
+    if (UIManager* u = ui(); u && u->Notifications) u->Notifications->ShowImmediate(icon, title, text);
+  };
 
   auto& rumble = ControllerRumbler::Hooks::Installed();
   rumble.settings = []() -> const SettingsData* { return instance ? &instance->Settings() : nullptr; };
