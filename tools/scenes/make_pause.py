@@ -15,6 +15,8 @@ ROW = "#FFFFFF"
 # Rows and buttons are white pictures tinted by their state: the selected one stands out in blue.
 COLORS = {"normalColor": "#2B3A55", "highlightedColor": "#3A5078", "pressedColor": "#22304A",
           "selectedColor": "#3F8FD6", "disabledColor": "#2B3A5580", "colorMultiplier": 1}
+# A slider's track is dark on its row and takes the selection's blue.
+TRACK_COLORS = dict(COLORS, normalColor="#0E121A", highlightedColor="#1A2333", pressedColor="#0E121A")
 NO_NAV = {"mode": 0}
 
 
@@ -54,14 +56,14 @@ def pause_call(op, argument=None):
 
 
 def menu_button(name, id, entry, op, children=None):
-    kids = [label(entry, 40)]
+    kids = [label(entry, 36)]
     if children: kids += children
-    return obj(name, [rect(size=(520, 76)), image(ROW), {"type": "Button", "colors": COLORS, "onClick": pause_call(op)},
+    return obj(name, [rect(size=(560, 76)), image(ROW), {"type": "Button", "colors": COLORS, "onClick": pause_call(op)},
                       feedback(), height(76)], kids, id=id)
 
 
 def column(name, children, id=None, spacing=12):
-    return obj(name, [rect(size=(520, 0)), {"type": "VerticalLayoutGroup", "spacing": spacing, "childAlignment": 1,
+    return obj(name, [rect(size=(560, 0)), {"type": "VerticalLayoutGroup", "spacing": spacing, "childAlignment": 1,
                                             "childControlWidth": True, "childControlHeight": True,
                                             "childForceExpandWidth": True, "childForceExpandHeight": False}],
                children, id=id)
@@ -73,11 +75,11 @@ skin_badge = obj("SkinBadge", [rect((1, 0.5), (1, 0.5), (56, 56), (-20, 0), (1, 
 ], id="skinBadge")
 
 leaderboard_toggle = obj("LeaderboardToggle", [
-    rect(size=(520, 76)), image(ROW),
+    rect(size=(560, 76)), image(ROW),
     {"type": "Toggle", "colors": COLORS, "graphic": "boardCheck", "isOn": False,
      "onValueChanged": pause_call("ToggleLeaderboard", "dynamic")},
     feedback(), height(76)], [
-    label("PAUSE_LEADERBOARD", 40, align=0, sz=(-130, 0), pos=(-45, 0)),
+    label("PAUSE_LEADERBOARD", 36, align=0, sz=(-130, 0), pos=(-45, 0)),
     obj("Box", [rect((1, 0.5), (1, 0.5), (48, 48), (-24, 0), (1, 0.5)), image("#0E121A", raycast=False)], [
         obj("Check", [rect(size=(30, 30)), image(GOLD, raycast=False)], id="boardCheck"),
     ]),
@@ -97,7 +99,7 @@ buttons = column("Buttons", [
     menu_button("QuitToMenuButton", "quitToMenu", "PAUSE_QUIT_TO_TITLE", "QuitToMenu"),
     menu_button("QuitGameButton", "quitGame", "QUIT_GAME", "QuitGame"),
 ])
-buttons["components"][0] = rect((0.5, 1), (0.5, 1), (520, 820), (0, -240), (0.5, 1))
+buttons["components"][0] = rect((0.5, 1), (0.5, 1), (560, 820), (0, -240), (0.5, 1))
 
 bots = obj("Bots", [rect((0.5, 1), (0.5, 1), (520, 60), (0, -150), (0.5, 1)),
                     {"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": 4, "childControlWidth": False,
@@ -106,7 +108,7 @@ bots = obj("Bots", [rect((0.5, 1), (0.5, 1), (520, 60), (0, -150), (0.5, 1)),
             for i in range(8)], id="bots")
 
 panel = obj("SlidingPanel", [rect((0, 0), (0, 1), (640, 0), (0, 0), (0, 0.5)), image(PANEL)], [
-    obj("Title", [rect((0.5, 1), (0.5, 1), (600, 100), (0, -36), (0.5, 1)), text("", 54, bold=True),
+    obj("Title", [rect((0.5, 1), (0.5, 1), (620, 100), (0, -36), (0.5, 1)), text("", 50, bold=True),
                   {"type": "LocalizedText", "table": "UI-Strings", "entry": "PAUSE_TITLE"}], id="title"),
     bots,
     buttons,
@@ -187,7 +189,9 @@ pause_screen = {"root": obj("PauseScreen", [full(), group(1.0), {
 
 OPTIONS = "options"
 ROW_W = 1000
-ROW_H = 84
+ROW_H = 66
+HEADER_H = 52
+ROW_TEXT = 34
 
 
 def options_call(op, argument=None):
@@ -195,7 +199,7 @@ def options_call(op, argument=None):
 
 
 def header(entry):
-    return obj("Header", [rect(size=(ROW_W, 70)), text("", 34, GOLD, align=0, bold=True), loc(entry), height(70)])
+    return obj("Header", [rect(size=(ROW_W, HEADER_H)), text("", 32, GOLD, align=0, bold=True), loc(entry), height(HEADER_H)])
 
 
 def toggle_row(name, id, entry, op):
@@ -203,7 +207,7 @@ def toggle_row(name, id, entry, op):
     return obj(name, [rect(size=(ROW_W, ROW_H)), image(ROW),
                       {"type": "Toggle", "colors": COLORS, "graphic": check, "isOn": False,
                        "onValueChanged": options_call(op, "dynamic")}, feedback(), height(ROW_H)], [
-        label(entry, 38, align=0, amin=(0, 0), amax=(1, 1), sz=(-160, 0), pos=(-50, 0)),
+        label(entry, ROW_TEXT, align=0, amin=(0, 0), amax=(1, 1), sz=(-160, 0), pos=(-50, 0)),
         obj("Box", [rect((1, 0.5), (1, 0.5), (52, 52), (-30, 0), (1, 0.5)), image("#0E121A", raycast=False)], [
             obj("Check", [rect(size=(32, 32)), image(GOLD, raycast=False)], id=check),
         ]),
@@ -212,10 +216,10 @@ def toggle_row(name, id, entry, op):
 
 def value_row(name, id, entry, value_id, control, control_children):
     """A row with its label on the left, a control in the middle and a value on the right."""
-    return obj(name, [rect(size=(ROW_W, ROW_H)), image(ROW, raycast=False), height(ROW_H)], [
-        label(entry, 38, align=0, amin=(0, 0), amax=(0, 1), sz=(380, 0), pos=(30, 0), pivot=(0, 0.5)),
+    return obj(name, [rect(size=(ROW_W, ROW_H)), image(COLORS["normalColor"], raycast=False), height(ROW_H)], [
+        label(entry, ROW_TEXT, align=0, amin=(0, 0), amax=(0, 1), sz=(420, 0), pos=(30, 0), pivot=(0, 0.5)),
         obj("Control", control, control_children, id=id),
-        obj("Value", [rect((1, 0.5), (1, 0.5), (110, ROW_H), (-24, 0), (1, 0.5)), text("", 38, bold=True, align=2)],
+        obj("Value", [rect((1, 0.5), (1, 0.5), (110, ROW_H), (-24, 0), (1, 0.5)), text("", ROW_TEXT, bold=True, align=2)],
             id=value_id),
     ], id=id + "Row")
 
@@ -223,8 +227,8 @@ def value_row(name, id, entry, value_id, control, control_children):
 def slider_row(name, id, entry, value_id):
     fill = id + "Fill"
     handle = id + "Handle"
-    control = [rect((0, 0.5), (0, 0.5), (420, 28), (430, 0), (0, 0.5)), image(ROW),
-               {"type": "Slider", "colors": COLORS, "targetGraphic": id, "fillRect": fill, "handleRect": handle,
+    control = [rect((0, 0.5), (0, 0.5), (370, 28), (470, 0), (0, 0.5)), image(ROW),
+               {"type": "Slider", "colors": TRACK_COLORS, "targetGraphic": id, "fillRect": fill, "handleRect": handle,
                 "minValue": 0, "maxValue": 1, "value": 1}, feedback()]
     children = [
         obj("FillArea", [full()], [obj("Fill", [full(), image(GOLD, raycast=False)], id=fill)]),
@@ -235,7 +239,7 @@ def slider_row(name, id, entry, value_id):
 
 
 def arrow(name, id, glyph, x, pivot_x):
-    return obj(name, [rect((pivot_x, 0.5), (pivot_x, 0.5), (70, 70), (x, 0), (pivot_x, 0.5)), image("#0E121A"),
+    return obj(name, [rect((pivot_x, 0.5), (pivot_x, 0.5), (60, 56), (x, 0), (pivot_x, 0.5)), image("#0E121A"),
                       {"type": "Button", "navigation": NO_NAV}], [
         obj("Glyph", [full(), text(glyph, 40, GOLD, bold=True)]),
     ], id=id)
@@ -246,9 +250,9 @@ def select_row(name, id, entry, options=None):
     row = obj(name, [rect(size=(ROW_W, ROW_H)), image(ROW),
                      {"type": "SelectUI", "colors": COLORS, "options": options or [], "selectionText": value,
                       "leftButton": id + "Left", "rightButton": id + "Right"}, feedback(), height(ROW_H)], [
-        label(entry, 38, align=0, amin=(0, 0), amax=(0, 1), sz=(380, 0), pos=(30, 0), pivot=(0, 0.5)),
+        label(entry, ROW_TEXT, align=0, amin=(0, 0), amax=(0, 1), sz=(380, 0), pos=(30, 0), pivot=(0, 0.5)),
         arrow("Left", id + "Left", "<", 430, 0),
-        obj("Value", [rect((0, 0.5), (0, 0.5), (360, ROW_H), (510, 0), (0, 0.5)), text("", 38, bold=True)], id=value),
+        obj("Value", [rect((0, 0.5), (0, 0.5), (360, ROW_H), (510, 0), (0, 0.5)), text("", ROW_TEXT, bold=True)], id=value),
         arrow("Right", id + "Right", ">", 880, 0),
     ], id=id)
     return row
@@ -258,7 +262,7 @@ def controls_row():
     return obj("ControlsButton", [rect(size=(ROW_W, ROW_H)), image(ROW),
                                   {"type": "Button", "colors": COLORS, "onClick": options_call("OpenControlMapper")},
                                   feedback(), height(ROW_H)], [
-        label("CONTROLS", 38, align=0, amin=(0, 0), amax=(1, 1), sz=(-60, 0), pos=(0, 0)),
+        label("CONTROLS", ROW_TEXT, align=0, amin=(0, 0), amax=(1, 1), sz=(-60, 0), pos=(0, 0)),
         obj("Glyph", [rect((1, 0.5), (1, 0.5), (70, 70), (-30, 0), (1, 0.5)), text(">", 40, GOLD, bold=True)]),
     ], id="controls")
 
@@ -273,9 +277,9 @@ video = obj("VideoPanel", [rect(size=(ROW_W, 0)),
 ], id="video", active=False)
 
 content = obj("Content", [rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
-                          {"type": "VerticalLayoutGroup", "spacing": 8, "childAlignment": 1, "childControlWidth": True,
+                          {"type": "VerticalLayoutGroup", "spacing": 6, "childAlignment": 1, "childControlWidth": True,
                            "childControlHeight": True, "childForceExpandWidth": True, "childForceExpandHeight": False,
-                           "padding": {"left": 40, "right": 40, "top": 10, "bottom": 20}},
+                           "padding": {"left": 40, "right": 40, "top": 6, "bottom": 6}},
                           {"type": "ContentSizeFitter", "horizontalFit": 0, "verticalFit": 2}], [
     header("OPTIONS_GAMEPLAY"),
     toggle_row("TimerToggle", "timerToggle", "OPTIONS_TIMER", "ToggleTimer"),
@@ -293,15 +297,16 @@ content = obj("Content", [rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)),
     select_row("AudioDeviceSelect", "audioDeviceSelect", "OPTIONS_AUDIO_DEVICE"),
 ], id="content")
 
-scroll = obj("Scroll", [rect((0, 0), (1, 1), (0, -270), (0, 15)), image("#00000000"), {"type": "RectMask2D"},
+# Every row fits without scrolling; the scroll view is there for taller languages and devices.
+scroll = obj("Scroll", [rect((0, 0), (1, 1), (0, -230), (0, 5)), image("#00000000"), {"type": "RectMask2D"},
                         {"type": "ScrollRect", "content": "content", "horizontal": False, "vertical": True,
                          "movementType": 2}], [content], id="scroll")
 
-back = obj("BackButton", [rect((0.5, 0), (0.5, 0), (420, 90), (0, 30), (0.5, 0)), image(ROW),
+back = obj("BackButton", [rect((0.5, 0), (0.5, 0), (420, 84), (0, 24), (0.5, 0)), image(ROW),
                           {"type": "Button", "colors": COLORS}, feedback()], [label("BACK", 40)], id="back")
 
-options_panel = obj("Panel", [rect(size=(1100, 1000)), image(PANEL)], [
-    obj("Title", [rect((0.5, 1), (0.5, 1), (1000, 100), (0, -20), (0.5, 1)), text("", 64, bold=True), loc("OPTIONS")]),
+options_panel = obj("Panel", [rect(size=(1100, 1040)), image(PANEL)], [
+    obj("Title", [rect((0.5, 1), (0.5, 1), (1000, 90), (0, -14), (0.5, 1)), text("", 60, bold=True), loc("OPTIONS")]),
     scroll,
     back,
 ])
