@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/CameraRig.h"
+#include "engine/camera/CameraShake.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
@@ -25,7 +27,9 @@
 #include "engine/ui/UISystem.h"
 #include "flow/Managers/AudioManager.h"
 #include "flow/Managers/GameManager.h"
+#include "foundation/Model/GameDataExtensionMethods.h"
 #include "foundation/Model/SettingsData.h"
+#include "foundation/Util/BasicUtils.h"
 #include "foundation/Util/CustomPlayerPrefLocaleSelector.h"
 #include "tests/support/GameHarness.h"
 #include "tests/ui/UIManagerFixture.h"
@@ -274,3 +278,44 @@ TEST_F(OptionsBeforeTheSettingsLoad, ChangesAreIgnoredAndNothingIsWritten) {
 }
 
 }  // namespace
+
+// The screen-shake switch reaches the camera rig of the scene being played, from the options
+// opened over a paused level and from the settings applied at start-up.
+TEST(OptionsInALevel, TheScreenShakeSwitchStopsTheCameraRigsShake) {
+  testsupport::GameHarness game;
+  ASSERT_TRUE(game.BootToTitle());
+  game.Pad();
+  game.Frame();
+  GameManager& gm = *game.game();
+  gm.SaveManager.NewGame(0);
+  constexpr const char* k_Level = "scenes/01.02 First Steps.json";
+  gm.ClearCheckpointData(BasicUtils::GetSceneBuildIndexByPath(k_Level));
+  ASSERT_TRUE(game.LoadAndSettle(k_Level));
+  engine::CameraRig* rig = engine::CameraRig::Find();
+  ASSERT_NE(rig, nullptr);
+  auto* shake = rig->gameObject().AddComponent<engine::CameraShake>();
+  game.RunFor(0.2);
+
+  game.TapPad(GamepadElement::Start);
+  ASSERT_TRUE(gm.GameIsPaused);
+  game.RunFor(0.3);
+  auto selected = [] { return engine::EventSystem::current()->currentSelectedGameObject(); };
+  for (int i = 0; i < 8 && selected() != engine::GameObject::Find("OptionsButton"); ++i)
+    game.TapPad(GamepadElement::DPadDown);
+  game.TapPad(GamepadElement::ButtonSouth);
+  OptionsScreen& options = *game.ui()->mainCanvasObject()->GetComponentInChildren<OptionsScreen>(true);
+  ASSERT_TRUE(options.gameObject().activeInHierarchy());
+  game.TapPad(GamepadElement::DPadUp);  // the first press shows where the player is
+  for (int i = 0; i < 14 && selected() != &options.ScreenshakeToggle->gameObject(); ++i)
+    game.TapPad(GamepadElement::DPadUp);
+  ASSERT_EQ(selected(), &options.ScreenshakeToggle->gameObject());
+  game.TapPad(GamepadElement::ButtonSouth);
+  EXPECT_FALSE(gm.SaveManager.CurrentSettings->ScreenShakeEnabled);
+  EXPECT_FALSE(shake->enabled());
+  EXPECT_FALSE(shake->Shake("SmallShake"));
+
+  SettingsData stored;
+  stored.ScreenShakeEnabled = true;
+  GameDataExtensionMethods::ApplyToApp(stored);
+  EXPECT_TRUE(shake->enabled()) << "settings read at start-up reach the rig too";
+}
