@@ -96,7 +96,8 @@ void OptionsScreen::RegisterOperations(engine::OperationTable<OptionsScreen>& op
 
 void OptionsScreen::wireSlider(engine::Slider* slider, void (OptionsScreen::*handler)(float)) {
   if (!slider) return;
-  slider->onValueChanged.Subscribe([this, handler](float value) { (this->*handler)(value); });
+  const auto id = slider->onValueChanged.Subscribe([this, handler](float value) { (this->*handler)(value); });
+  sliderSubscriptions_.emplace_back(engine::Ref<engine::Slider>(slider), id);
 }
 
 void OptionsScreen::wireSelect(SelectUI* select, void (OptionsScreen::*handler)(int)) {
@@ -186,6 +187,11 @@ void OptionsScreen::init() {
 }
 
 void OptionsScreen::OnDestroy() {
+  // A slider that went first took its listeners with it.
+  for (auto& [slider, id] : sliderSubscriptions_) {
+    if (slider) slider->onValueChanged.Unsubscribe(id);
+  }
+  sliderSubscriptions_.clear();
   if (engine::Button* back = backButton.get()) back->onClick.RemoveAllListeners();
   for (SelectUI* select : {languageSelect.get(), resolutionSelect.get(), audioDeviceSelect.get()}) {
     if (select) select->onValueChanged.RemoveAllListeners();

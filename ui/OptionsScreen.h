@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/OperationTable.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/ICancelHandler.h"
@@ -108,4 +109,5 @@ class OptionsScreen : public engine::Component, public engine::ICancelHandler, p
   void wireSelect(SelectUI* select, void (OptionsScreen::*handler)(int));
 
   bool warnedNoSettings_ = false;
+  std::vector<std::pair<engine::Ref<engine::Slider>, engine::Event<float>::Id>> sliderSubscriptions_;
 };
