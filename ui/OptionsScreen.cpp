@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/files/Preferences.h"
+#include "engine/input/InputPlayer.h"
+#include "engine/input/InputSystem.h"
 #include "engine/locale/LocalizationSettings.h"
 #include "engine/locale/StringDatabase.h"
 #include "engine/core/World.h"
@@ -175,15 +177,26 @@ void OptionsScreen::init() {
     language->SetValue(selected);
   }
 
-  // Where the list starts. The first widget is named rather than selected: a pointer that opened
-  // the menu shows no highlight, and the press that opened it cannot reach the back button; the
-  // first key or pad press brings the selection there.
+  // Where the list starts. A pointer that opened the menu leaves no highlight (the first key or
+  // pad press brings it); a pad or key press gets the first widget selected on the next frame,
+  // so the press that opened the menu cannot also press it.
   if (engine::ScrollRect* scroll = scrollRect.get()) scroll->SetVerticalNormalizedPosition(1.0f);
   engine::EventSystem* events = engine::EventSystem::current();
   if (events && firstSelectedButton) {
     events->SetFirstSelectedGameObject(&firstSelectedButton->gameObject());
     events->SetSelectedGameObject(nullptr);
   }
+  engine::InputSystem* input = engine::InputSystem::Get();
+  engine::InputPlayer* player = input ? input->GetPlayer(engine::EventSystem::k_InputPlayerId) : nullptr;
+  selectNextFrame_ = player && player->GetButtonDown(engine::EventSystem::k_SubmitAction);
+}
+
+void OptionsScreen::Update() {
+  if (!selectNextFrame_) return;
+  selectNextFrame_ = false;
+  engine::EventSystem* events = engine::EventSystem::current();
+  UIManager* ui = UIManager::instance.get();
+  if (events && ui && !events->currentSelectedGameObject()) ui->SetFirstSelected(firstSelectedButton.get());
 }
 
 void OptionsScreen::OnDestroy() {

@@ -75,6 +75,7 @@ class OptionsScreen : public engine::Component, public engine::ICancelHandler, p
   static void RegisterOperations(engine::OperationTable<OptionsScreen>& ops);
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
   void OnDestroy() override;
   void OnCancel(engine::BaseEventData* eventData) override;
   void OnSelect(engine::BaseEventData* eventData) override;
@@ -109,5 +110,6 @@ class OptionsScreen : public engine::Component, public engine::ICancelHandler, p
   void wireSelect(SelectUI* select, void (OptionsScreen::*handler)(int));
 
   bool warnedNoSettings_ = false;
+  bool selectNextFrame_ = false;
   std::vector<std::pair<engine::Ref<engine::Slider>, engine::Event<float>::Id>> sliderSubscriptions_;
 };

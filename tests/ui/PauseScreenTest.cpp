@@ -262,8 +262,7 @@ TEST_F(PauseScreenTest, OptionsReplaceTheMenuAndGiveItBackWhenClosed) {
   EXPECT_TRUE(options().gameObject().activeInHierarchy());
   EXPECT_FALSE(pause().enabled());
   EXPECT_TRUE(gm().GameIsPaused);
-  // The first press shows where the player is, the second goes back.
-  game.TapPad(GamepadElement::ButtonEast);
+  // Opened with the pad, the menu starts on its back button, and the opening press did not press it.
   EXPECT_EQ(Selected(), Named("BackButton"));
   game.TapPad(GamepadElement::ButtonEast);
   EXPECT_FALSE(options().gameObject().activeInHierarchy());
