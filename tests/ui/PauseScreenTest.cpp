@@ -26,6 +26,7 @@
 #include "foundation/Util/BasicUtils.h"
 #include "foundation/Util/Constants.h"
 #include "hero/Attributes/Health.h"
+#include "flow/Managers/LevelManager.h"
 #include "hero/Hero.h"
 #include "tests/support/GameHarness.h"
 #include "ui/AchievementScreen.h"
@@ -293,6 +294,30 @@ TEST_F(PauseScreenTest, SkinsAndAchievementsReplaceTheMenu) {
     gm().TogglePause(false);
     EXPECT_FALSE(c.screen()->gameObject().activeInHierarchy()) << "resuming closes every menu";
     game.RunFor(0.2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Once the exit is the current checkpoint the run is final; neither restart may throw it away.
+TEST_F(PauseScreenTest, RestartsAreIgnoredOnceTheExitIsReached) {
+  SettleIn(k_Level);
+  ASSERT_TRUE(gm().LevelManager);
+  const int checkpoints = static_cast<int>(gm().LevelManager->Checkpoints.size());
+  ASSERT_GT(checkpoints, 0);
+  for (const char* entry : {"RestartCheckpointButton", "RestartLevelButton"}) {
+    SCOPED_TRACE(entry);
+    gm().CHECKPOINT_INDEX = checkpoints - 1;
+    gm().LevelTime = 30.0f;
+    OpenPause();
+    Choose(entry);
+    EXPECT_GT(gm().hero->health->currentHealth(), 0);
+    EXPECT_FLOAT_EQ(gm().LevelTime, 30.0f);
+    EXPECT_EQ(gm().CHECKPOINT_INDEX, checkpoints - 1);
+    gm().TogglePause(false);
+    game.RunFor(0.3);
   }
 }
 
