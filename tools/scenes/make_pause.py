@@ -15,8 +15,6 @@ ROW = "#FFFFFF"
 # Rows and buttons are white pictures tinted by their state: the selected one stands out in blue.
 COLORS = {"normalColor": "#2B3A55", "highlightedColor": "#3A5078", "pressedColor": "#22304A",
           "selectedColor": "#3F8FD6", "disabledColor": "#2B3A5580", "colorMultiplier": 1}
-# A slider's track is dark on its row and takes the selection's blue.
-TRACK_COLORS = dict(COLORS, normalColor="#0E121A", highlightedColor="#1A2333", pressedColor="#0E121A")
 NO_NAV = {"mode": 0}
 
 
@@ -215,8 +213,9 @@ def toggle_row(name, id, entry, op):
 
 
 def value_row(name, id, entry, value_id, control, control_children):
-    """A row with its label on the left, a control in the middle and a value on the right."""
-    return obj(name, [rect(size=(ROW_W, ROW_H)), image(COLORS["normalColor"], raycast=False), height(ROW_H)], [
+    """A row with its label on the left, a control in the middle and a value on the right; the
+    control tints the whole row, as the other rows are tinted."""
+    return obj(name, [rect(size=(ROW_W, ROW_H)), image(ROW, raycast=False), height(ROW_H)], [
         label(entry, ROW_TEXT, align=0, amin=(0, 0), amax=(0, 1), sz=(420, 0), pos=(30, 0), pivot=(0, 0.5)),
         obj("Control", control, control_children, id=id),
         obj("Value", [rect((1, 0.5), (1, 0.5), (110, ROW_H), (-24, 0), (1, 0.5)), text("", ROW_TEXT, bold=True, align=2)],
@@ -227,8 +226,8 @@ def value_row(name, id, entry, value_id, control, control_children):
 def slider_row(name, id, entry, value_id):
     fill = id + "Fill"
     handle = id + "Handle"
-    control = [rect((0, 0.5), (0, 0.5), (370, 28), (470, 0), (0, 0.5)), image(ROW),
-               {"type": "Slider", "colors": TRACK_COLORS, "targetGraphic": id, "fillRect": fill, "handleRect": handle,
+    control = [rect((0, 0.5), (0, 0.5), (370, 28), (470, 0), (0, 0.5)), image("#0E121A"),
+               {"type": "Slider", "colors": COLORS, "targetGraphic": id + "Row", "fillRect": fill, "handleRect": handle,
                 "minValue": 0, "maxValue": 1, "value": 1}, feedback()]
     children = [
         obj("FillArea", [full()], [obj("Fill", [full(), image(GOLD, raycast=False)], id=fill)]),
