@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Controller.h"
 #include "engine/input/InputPlayer.h"
@@ -137,6 +138,9 @@ void UIManager::installHooks() {
   hooks.showFPSCounter = [](bool show) {
     if (instance) instance->ShowFPSCounter(show);
   };
+  hooks.setScreenShakeEnabled = [](bool setEnabled) {
+    if (instance) OptionsScreen::ApplyScreenShake(setEnabled);
+  };
   // A touched checkpoint recounts the bots on the HUD.
   SavePoint::Hooks::Installed().showCollectedRobots = [](const std::vector<int>& collectedRobots,
                                                          const std::vector<int>& botsBefore) {
@@ -170,6 +174,12 @@ void UIManager::InitUIManager() {
   HideAll();
   SetTouchControlMode(Velmora::TouchControllerMode::Default);
   subscribeInput();
+  // Each scene brings its own camera rig, which takes the screen-shake choice as it comes up.
+  std::function<void(const engine::Scene&)> loaded = [](const engine::Scene&) {
+    OptionsScreen::ApplyScreenShake(GameManager::instance ? GameManager::instance->Settings().ScreenShakeEnabled
+                                                          : SettingsData().ScreenShakeEnabled);
+  };
+  subscriptions_.emplace_back(engine::SceneManager::Get().sceneLoaded, std::move(loaded));
 }
 
 void UIManager::subscribeInput() {
