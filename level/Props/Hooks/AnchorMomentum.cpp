@@ -31,11 +31,12 @@ void AnchorMomentum::Awake() {
   engine::Transform& self = transform();
   if (trackTemplate.valid()) {
     engine::Transform* parent = self.parent();
-    engine::GameObject* track = engine::World::Instantiate(trackTemplate, self.position(), self.rotation(),
-                                                           parent ? &parent->gameObject() : nullptr);
-    if (track) {
-      self.SetParent(&track->transform(), true);
-      line = track->GetComponentInChildren<engine::LineRenderer>();
+    engine::GameObject* made = engine::World::Instantiate(trackTemplate, self.position(), self.rotation(),
+                                                          parent ? &parent->gameObject() : nullptr);
+    if (made) {
+      track = made;
+      self.SetParent(&made->transform(), true);
+      line = made->GetComponentInChildren<engine::LineRenderer>();
     }
   }
   startPosition = self.localPosition().xy();
@@ -51,10 +52,10 @@ void AnchorMomentum::Awake() {
   if (engine::Renderer* look = sprite.get()) {
     look->transform().SetLocalRotation(engine::Mathf::Atan2Deg(endPoint.y, endPoint.x) - 90.0f);
   }
-  if (engine::LineRenderer* track = line.get()) {
-    track->SetPositionCount(2);
-    track->SetPosition(0, {startPosition.x, startPosition.y, 0.0f});
-    track->SetPosition(1, {endPosition.x, endPosition.y, 0.0f});
+  if (engine::LineRenderer* drawn = line.get()) {
+    drawn->SetPositionCount(2);
+    drawn->SetPosition(0, {startPosition.x, startPosition.y, 0.0f});
+    drawn->SetPosition(1, {endPosition.x, endPosition.y, 0.0f});
   }
 }
 
@@ -115,6 +116,11 @@ engine::Vector2 AnchorMomentum::GetExitVector(Hero& hero) {
   if (direction.y > -0.1f && direction.y < 0.01f) direction += UPWARDS_BOOST;
   hero.DisableAirFrictionForDuration(airFrictionOffTime);
   return direction * boostedExitSpeed;
+}
+
+void AnchorMomentum::OnDestroy() {
+  engine::GameObject* made = track.get();
+  if (made && !made->destroyRequested()) engine::World::Destroy(made);
 }
 
 void AnchorMomentum::OnDisable() {

@@ -31,6 +31,7 @@ class AnchorMomentum : public Anchor {
   engine::Ref<engine::ParticleSystem> moveParticles;
   bool isActivated = false;
   engine::Ref<engine::LineRenderer> line;
+  engine::Ref<engine::GameObject> track;  // the drawn track it made, which goes with it
   engine::Ref<engine::Renderer> sprite;
   engine::Vector2 startPosition{};
   engine::Vector2 endPosition{};
@@ -43,6 +44,7 @@ class AnchorMomentum : public Anchor {
   void Update() override;
   engine::Vector2 GetExitVector(Hero& hero) override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   // The track's direction in world space, normalized (zero for a track of no length).
   engine::Vector2 TrackDirection() const;

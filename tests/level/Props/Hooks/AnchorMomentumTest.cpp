@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "engine/core/World.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -143,6 +144,27 @@ TEST(AnchorMomentumTest, DisabledMidRideItRestsAtItsStart) {
   EXPECT_FALSE(anchor->isActivated);
   EXPECT_FALSE(anchor->whipAttached());
   EXPECT_EQ(anchor->transform().position().xy(), start);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnchorMomentumTest, DestroyedMidRideItEndsTheHoldAndTakesItsTrackWithIt) {
+  AnchorScene s;
+  AnchorMomentum* anchor = PlaceMomentum(s, s.GrapplePoint() + Vector2{0.0f, 1.0f}, {8.0f, 0.0f});
+  ASSERT_NE(anchor, nullptr);
+  const engine::Ref<engine::GameObject> track = anchor->track;
+  ASSERT_NE(track.get(), nullptr);
+  s.hero->hold = true;
+  s.hero->Hook(*anchor, *anchor);
+  s.Frames(20);
+  ASSERT_TRUE(anchor->isActivated);
+  engine::World::Destroy(&anchor->gameObject());
+  s.Frames(2);
+  EXPECT_EQ(s.hero->currentAnchor.get(), nullptr);
+  EXPECT_EQ(s.hero->releases, 1);
+  EXPECT_EQ(track.get(), nullptr) << "no rail is left behind";
 }
 
 }  // namespace
