@@ -130,4 +130,11 @@ void Projectile::Deactivate() {
   if (engine::ParticleSystem* trail = ambientParticles.get()) trail->Stop();
   SetEnabled(false);
   gameObject().SetActive(false);
+  if (isPooled) return;
+  // Nobody will fire it again: it goes, and its burst goes once its particles are done.
+  if (engine::ParticleSystem* particles = destroyParticlesInstance.get()) {
+    particles->stopAction = engine::ParticleSystem::StopAction::Destroy;
+    destroyParticlesInstance = nullptr;
+  }
+  engine::World::Destroy(&gameObject());
 }

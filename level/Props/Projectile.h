@@ -35,6 +35,8 @@ class Projectile : public engine::Component, public IProjectile {
   engine::ParticleSystem::EmitParams emitParams;
   float lastParticleTime = 0.0f;
   bool isFired = false;
+  // Kept in a launcher's pool. A shot of no pool (an attack's) is gone once it has burst.
+  bool isPooled = false;
   std::string hazardName;  // read once from its look
 
   void Fields(engine::FieldIO& io) override;

@@ -68,6 +68,7 @@ void ProjectileVomit::Awake() {
       pool.clear();
       return;
     }
+    shot->isPooled = true;
     pool.emplace_back(shot);
   }
 }

@@ -64,8 +64,11 @@ TEST(AttackProjectileTest, TheShotLeavesFromBesideTheHeroAlongTheAimAtSixForEigh
   EXPECT_NEAR(shot->transform().position().x, center.x + 1.0f, 1e-4f);
   EXPECT_NEAR(shot->transform().position().y, center.y, 1e-4f);
   EXPECT_EQ(h.attacking->subState, Attacking::SubState::Striking);
+  const engine::Ref<Projectile> held(shot);
   h.s.Seconds(0.5f);
   EXPECT_NEAR(shot->transform().position().x, center.x + 1.0f + 3.0f, 0.2f);
+  h.s.Seconds(7.6f);
+  EXPECT_EQ(held.get(), nullptr) << "spent, the attack's shot is gone rather than kept";
 }
 
 TEST(AttackProjectileTest, WithNoAimTheShotGoesUpFromAboveTheHeroRatherThanHangingThere) {

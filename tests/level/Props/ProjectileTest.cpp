@@ -17,9 +17,12 @@ namespace {
 
 constexpr const char* k_Shot = "templates/Level/ShotMagmaBlob.json";
 
+// A shot kept as a launcher keeps its pool's shots.
 Projectile* MakeShot(LevelScene& s, Vector2 at = {0.0f, 0.0f}) {
   engine::GameObject* object = s.Place(k_Shot, at);
-  return object ? object->GetComponent<Projectile>() : nullptr;
+  Projectile* shot = object ? object->GetComponent<Projectile>() : nullptr;
+  if (shot) shot->isPooled = true;
+  return shot;
 }
 
 Vector2 At(const Projectile& shot) { return shot.transform().position().xy(); }
@@ -149,6 +152,22 @@ TEST(ProjectileTest, OnTheHookItSparksAtMostEveryThreeTenthsOfASecondAndFliesOn)
   // Three seconds along the hook: a spark at most every 0.3 s.
   EXPECT_GE(sparks, 3);
   EXPECT_LE(sparks, 11);
+}
+
+TEST(ProjectileTest, AShotOfNoPoolIsGoneOnceItHasBurstAndItsBurstPlaysOut) {
+  LevelScene s({-30.0f, 0.0f});
+  engine::GameObject* object = s.Place(k_Shot, {0.0f, 5.0f});
+  ASSERT_NE(object, nullptr);
+  auto* shot = object->GetComponent<Projectile>();
+  ASSERT_NE(shot, nullptr);
+  const engine::Ref<Projectile> held(shot);
+  const engine::Ref<engine::ParticleSystem> burst = shot->destroyParticlesInstance;
+  shot->Fire({0.0f, 5.0f, 0.0f}, {1.0f, 0.0f}, 6.0f, 0.5f);
+  s.Seconds(0.7f);
+  EXPECT_EQ(held.get(), nullptr);
+  ASSERT_NE(burst.get(), nullptr) << "the burst is still showing";
+  EXPECT_GT(burst->particleCount(), 0);
+  EXPECT_EQ(burst->stopAction, engine::ParticleSystem::StopAction::Destroy) << "and goes when it is done";
 }
 
 TEST(ProjectileTest, DestroyedItTakesItsBurstWithIt) {
