@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "level/Props/Hooks/AnchorElectric.h"
 #include "level/Props/Hooks/AnchorMomentum.h"
 #include "level/Props/Hooks/AnchorSwitchCollapsing.h"
+#include "level/Props/Projectile.h"
 #include "level/Props/ProjectileVomit.h"
 #include "level/Props/SavePoint.h"
 #include "level/Props/Switches/FlipFlop.h"
@@ -75,11 +77,16 @@ TEST_F(GalleryAnchorsTest, EveryRoomHoldsItsObjectAndTheyRunOnTheirOwn) {
   ASSERT_NE(bucket, nullptr);
   bool wasLive = false;
   bool wasOff = false;
+  float farthestShot = spitter->transform().position().x;
   for (int i = 0; i < 500; ++i) {
     pilot.Idle(1);
     wasLive = wasLive || electric->isLive();
     wasOff = wasOff || !electric->isLive();
+    for (const engine::Ref<Projectile>& shot : spitter->pool) {
+      if (shot && shot->isFired) farthestShot = std::min(farthestShot, shot->transform().position().x);
+    }
   }
+  EXPECT_LT(farthestShot, 80.0f) << "the spitter's shots cross the room to the far wall";
   EXPECT_TRUE(wasLive && wasOff) << "the electric anchor follows its timer";
   EXPECT_GE(spitter->numberFired, 3) << "the spitter fires on its timer";
   EXPECT_GE(bucket->numberFired, 1) << "the bucket pours";
