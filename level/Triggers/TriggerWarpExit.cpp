@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "level/Props/Switches/AnchorSwitch.h"
 #include "level/Triggers/TriggerWarp.h"
@@ -9,6 +10,8 @@
 ENGINE_REGISTER_COMPONENT_DERIVED(TriggerWarpExit, WarpDoor);
 
 TriggerWarp* TriggerWarpExit::entrance() { return EntranceWarp.get(); }
+
+bool TriggerWarpExit::doorMoves() const { return gameObject().activeInHierarchy(); }
 
 void TriggerWarpExit::enteredDoor() {
   TriggerWarp* pair = EntranceWarp.get();

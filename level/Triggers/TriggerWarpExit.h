@@ -14,4 +14,6 @@ class TriggerWarpExit : public WarpDoor {
 
  protected:
   void enteredDoor() override;
+  // A far door out of the level's way (its object inactive) stays as it is.
+  bool doorMoves() const override;
 };

@@ -58,7 +58,7 @@ void WarpDoor::setTriggerEnabled(bool on) {
 }
 
 void WarpDoor::OpenDoor(bool enableTrigger) {
-  if (!gameObject().activeInHierarchy() || !canOpen()) return;
+  if (!doorMoves() || !canOpen()) return;
   movePanel(k_OpenY);
   if (enableTrigger) setTriggerEnabled(true);
   TriggerWarp* pair = entrance();
@@ -66,7 +66,7 @@ void WarpDoor::OpenDoor(bool enableTrigger) {
 }
 
 void WarpDoor::CloseDoor() {
-  if (!gameObject().activeInHierarchy()) return;
+  if (!doorMoves()) return;
   setTriggerEnabled(false);
   movePanel(0.0f);
   TriggerWarp* pair = entrance();

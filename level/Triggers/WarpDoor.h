@@ -39,6 +39,8 @@ class WarpDoor : public engine::Component {
   virtual void enteredDoor() = 0;
   // False for a door that must stay shut (it could not take the hero anywhere).
   virtual bool canOpen() const { return true; }
+  // False while the door must neither open nor close.
+  virtual bool doorMoves() const { return true; }
   void setTriggerEnabled(bool on);
 
  private:

@@ -19,6 +19,7 @@
 #include "hero/Attributes/Health.h"
 #include "hero/Hero.h"
 #include "level/CollectableRobot.h"
+#include "level/Props/DissolveEffect.h"
 #include "level/Props/HiddenObject.h"
 #include "level/Props/SpawnTimer.h"
 #include "level/Props/Switches/AnchorSwitch.h"
@@ -224,6 +225,58 @@ TEST_F(GalleryWarpsTest, TheSpawnerRunsOnlyWhileTheCameraIsInItsRoom) {
   PutHero({100.0f, 0.0f});
   ASSERT_TRUE(game.RunUntil([&] { return !spawner->enabled(); }, 120));
   EXPECT_TRUE(spawner->spawnedObjects.empty()) << "leaving the room clears the copies";
+}
+
+// The whole gallery with the pad, as a player would: walk, hook the door's switch, through the
+// warp, past the camera triggers, over the bridge the cinematic shows, under the crates, through
+// the veil and out.
+TEST_F(GalleryWarpsTest, TheGalleryIsPlayedThroughFromTheStartToTheWayOut) {
+  auto walkTo = [&](float x) {
+    game.Pad().SetAxis(engine::GamepadElement::LeftStickX, 1.0f);
+    const bool arrived = game.RunUntil([&] { return heroAt().x >= x; }, 1500);
+    game.Pad().SetAxis(engine::GamepadElement::LeftStickX, 0.0f);
+    return arrived;
+  };
+  game.Pad();
+  game.RunFor(0.5);
+  auto* entrance = FindComponent<TriggerWarp>("Warp Entrance");
+  auto* cinematic = FindComponent<TriggerCinematic>("Bridge Cinematic");
+  auto* bridge = FindComponent<HiddenObject>("Bridge");
+  auto* spawner = FindComponent<SpawnTimer>("Crate Spawner");
+  auto* veil = FindComponent<DissolveEffect>("Veil");
+  ASSERT_TRUE(entrance && cinematic && bridge && spawner && veil);
+
+  ASSERT_TRUE(walkTo(14.0f));
+  game.Frames(20);
+  // The aim stick pushed up and a little right throws the hook at the switch above the door.
+  game.Pad().SetAxis(engine::GamepadElement::RightStickX, 0.3f);
+  game.Pad().SetAxis(engine::GamepadElement::RightStickY, 1.0f);
+  ASSERT_TRUE(game.RunUntil([&] { return entrance->doorSwitch->isTriggered; }, 90)) << "the hook reached the switch";
+  game.Pad().SetAxis(engine::GamepadElement::RightStickX, 0.0f);
+  game.Pad().SetAxis(engine::GamepadElement::RightStickY, 0.0f);
+  ASSERT_TRUE(game.RunUntil([&] { return entrance->triggerEnabled() && heroAt().y < 0.1f; }, 120));
+
+  ASSERT_TRUE(walkTo(17.5f));
+  ASSERT_TRUE(game.RunUntil([&] { return entrance->isWarping; }, 60)) << "walked into the open door";
+  ASSERT_TRUE(game.RunUntil([&] { return !entrance->isWarping; }, 300));
+  EXPECT_NEAR(heroAt().x, 35.0f, 0.1f);
+  EXPECT_EQ(rooms().currentRoomIndex(), 1);
+
+  ASSERT_TRUE(walkTo(60.0f));
+  EXPECT_FALSE(cinematic->isPlaying());
+  EXPECT_TRUE(bridge->gameObject().activeSelf()) << "the cinematic showed the bridge";
+  ASSERT_TRUE(walkTo(80.0f));
+  EXPECT_NEAR(heroAt().y, 0.0f, 0.1f) << "across the bridge, not into the pit";
+  EXPECT_EQ(rooms().currentRoomIndex(), 2);
+  EXPECT_TRUE(spawner->enabled());
+  ASSERT_TRUE(walkTo(100.0f));
+  EXPECT_TRUE(veil->isDissolving);
+  ASSERT_TRUE(game.RunUntil([&] { return !veil->enabled(); }, 60)) << "the veil dissolved away";
+  EXPECT_FALSE(spawner->enabled()) << "its room is behind the hero";
+
+  game.Pad().SetAxis(engine::GamepadElement::LeftStickX, 1.0f);
+  ASSERT_TRUE(game.RunUntilReal([&] { return game.SettledIn(k_Hub); })) << "out into the hub";
+  EXPECT_EQ(game.game()->DeathCount, 0);
 }
 
 }  // namespace
