@@ -13,9 +13,10 @@
 
 namespace level_test {
 
-// The scene files the level tests are played on, beside these tests.
+// The scene files the level tests are played on, beside these tests (found from the source tree,
+// not from where the tests run: ctest runs them from the build's test directory).
 inline std::filesystem::path FixturePath(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+  return std::filesystem::path(VELMORA_FIXTURES_DIR).parent_path() / "level" / "fixtures" / name;
 }
 
 // Builds a fixture scene into the running engine; its root objects by name.
