@@ -111,6 +111,7 @@ TEST_F(GalleryWarpsTest, AWarpTakesTheHeroAndItsBotThroughTheFadeToTheFarDoorAnd
   EXPECT_FALSE(GameplayInput());
   EXPECT_FLOAT_EQ(PanelY(*far), WarpDoor::k_OpenY);
   EXPECT_FALSE(far->triggerEnabled());
+  EXPECT_NEAR(rig().rigSize(), rig().startSize() + TriggerWarp::k_ZoomAmount, 1e-3f) << "zoomed in on the door";
 
   // The arrival: hero and bot at the far door, the camera handed over to the far door's room.
   ASSERT_TRUE(game.RunUntil([&] { return heroAt().x > 30.0f; }, 60));
@@ -121,6 +122,7 @@ TEST_F(GalleryWarpsTest, AWarpTakesTheHeroAndItsBotThroughTheFadeToTheFarDoorAnd
   game.Frames(2);
   EXPECT_EQ(rooms().currentRoomIndex(), 1);
   EXPECT_GE(rig().position().x, 28.0f);
+  EXPECT_FLOAT_EQ(rig().rigSize(), rig().startSize()) << "the camera was reset at the far door";
 
   ASSERT_TRUE(game.RunUntil([&] { return !entrance->isWarping; }, 120));
   EXPECT_NEAR(FadeAlpha(), 0.0f, 1e-3f);
@@ -181,6 +183,7 @@ TEST_F(GalleryWarpsTest, TheCinematicShowsTheBridgeOnceAndAfterARespawnOnlyRaise
   ASSERT_NE(cinematic, nullptr);
   ASSERT_NE(bridge, nullptr);
   EXPECT_FALSE(bridge->gameObject().activeSelf());
+  EXPECT_NE(bridge->appearParticles.get(), nullptr) << "the level's appear effect";
   EXPECT_FLOAT_EQ(cinematic->cinematicTimeline[1].cinematicTarget.zoom, 1.0f) << "an authored zoom of 0 plays as 1";
 
   PutHero({52.0f, 0.0f});
@@ -221,6 +224,11 @@ TEST_F(GalleryWarpsTest, TheSpawnerRunsOnlyWhileTheCameraIsInItsRoom) {
   EXPECT_TRUE(spawner->enabled());
   game.RunFor(2.5);
   EXPECT_FALSE(spawner->spawnedObjects.empty());
+  // The crates fall onto its grate and go there: never more than two about at once.
+  for (int i = 0; i < 300; ++i) {
+    game.Frame();
+    ASSERT_LE(spawner->spawnedObjects.size(), 2u);
+  }
 
   PutHero({100.0f, 0.0f});
   ASSERT_TRUE(game.RunUntil([&] { return !spawner->enabled(); }, 120));
