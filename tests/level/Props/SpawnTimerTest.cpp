@@ -151,4 +151,15 @@ TEST(SpawnTimerTest, CopiesDestroyedElsewhereAndASpawnerDestroyedFirstLeaveNothi
   s.level.Seconds(0.2f);
 }
 
+TEST(SpawnTimerTest, ASceneEndingWhileCopiesWaitForTheirDestroyTakesThemAlong) {
+  std::vector<engine::Ref<engine::GameObject>> copies;
+  {
+    SpawnerScene s;
+    s.level.Seconds(1.1f);
+    copies = s.spawner->spawnedObjects;
+    s.spawner->GetComponent<RoomActivator>()->RoomExited.Invoke();
+  }
+  for (const auto& copy : copies) EXPECT_FALSE(copy);
+}
+
 }  // namespace
