@@ -30,6 +30,7 @@
 #include "foundation/Util/InputConsts.h"
 #include "hero/InputData.h"
 #include "level/Props/SavePoint.h"
+#include "level/Triggers/LevelScreenHooks.h"
 #include "services/TouchUIController.h"
 #include "ui/AchievementScreen.h"
 #include "ui/ControlMapper.h"
@@ -152,6 +153,23 @@ void UIManager::installHooks() {
   };
   // With the keyboard and mouse the hero aims at the pointer.
   InputData::Hooks::Installed().isUsingMouse = [] { return instance && instance->IsUsingMouse(); };
+  // Warps and cinematic triggers fade the screen and swap the HUD for the letterbox.
+  LevelScreenHooks& screen = LevelScreenHooks::Installed();
+  screen.transitionExit = [](float seconds, bool unscaled) {
+    return instance ? instance->TransitionExit(seconds, unscaled) : engine::Tweens::NewSequence().AppendInterval(seconds);
+  };
+  screen.transitionEnter = [](float seconds, bool unscaled) {
+    return instance ? instance->TransitionEnter(seconds, unscaled) : engine::Tweens::NewSequence().AppendInterval(seconds);
+  };
+  screen.showHUD = [](bool show) {
+    if (instance) instance->ShowHUD(show);
+  };
+  screen.showLetterBox = [] {
+    if (instance) instance->ShowLetterBox();
+  };
+  screen.hideLetterBox = [] {
+    if (instance) instance->HideLetterBox();
+  };
   if (GameManager::instance) {
     GameManager::instance->SaveManager.hooks.showSaveIndicator = [](float seconds) {
       if (instance) instance->ShowSaveIndicator(seconds);
