@@ -5,7 +5,7 @@ anywhere: python3 tools/scenes/make_control_mapper.py"""
 import json
 import os
 
-from ui_nodes import ACT, INK, SEL, full, group, loc, obj, rect, text
+from ui_nodes import ACT, INK, SEL, STATE_COLORS, TINT, full, group, loc, obj, rect, text
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 ROW_DIR = "templates/UI/ControlMapper"
@@ -41,15 +41,15 @@ def call(op):
 
 
 def button(name, id, anchor, pos, entry, size=(300, 84), onclick=None):
-    b = {"type": "Button"}
+    b = {"type": "Button", "colors": STATE_COLORS}
     if onclick: b["onClick"] = onclick
-    return obj(name, [rect(anchor, anchor, size, pos), image(BUTTON), b, feedback()],
+    return obj(name, [rect(anchor, anchor, size, pos), image(TINT), b, feedback()],
                [obj("Label", [full(), text("", 36), loc(entry)])], id=id)
 
 
 def tab_toggle(name, id, pos, entry):
-    return obj(name, [rect(size=(360, 72), pos=pos), image(BUTTON),
-                      {"type": "Toggle", "graphic": id + "On", "group": "tabs"}, feedback()], [
+    return obj(name, [rect(size=(360, 72), pos=pos), image(TINT),
+                      {"type": "Toggle", "colors": STATE_COLORS, "graphic": id + "On", "group": "tabs"}, feedback()], [
         obj("On", [rect((0, 0), (1, 0), (0, 8), (0, 0), (0.5, 0)), image(GOLD, False)], id=id + "On"),
         obj("Label", [full(), text("", 32), loc(entry)]),
     ], id=id)
@@ -63,13 +63,16 @@ def tab(name, id, label_id, button_id):
 
 
 def row_templates():
-    row = obj("RowButton", [rect(size=(420, ROW_HEIGHT)), image(BUTTON), {"type": "Button"}, feedback()], [
+    row = obj("RowButton", [rect(size=(420, ROW_HEIGHT)), image(TINT), {"type": "Button", "colors": STATE_COLORS},
+                            feedback()], [
         obj("Glyph", [full(), text("", 34, rich=True)]),
     ])
-    toggle = obj("InvertToggle", [rect(size=(300, ROW_HEIGHT)), {"type": "Toggle", "graphic": "check"}, feedback()], [
-        obj("Box", [rect((0, 0.5), (0, 0.5), (56, 56), (0, 0), (0, 0.5)), image(BUTTON)], [
+    toggle = obj("InvertToggle", [rect(size=(300, ROW_HEIGHT)), {"type": "Toggle", "colors": STATE_COLORS,
+                                                                   "targetGraphic": "box", "graphic": "check"},
+                                  feedback()], [
+        obj("Box", [rect((0, 0.5), (0, 0.5), (56, 56), (0, 0), (0, 0.5)), image(TINT)], [
             obj("Check", [rect(size=(34, 34)), image(GOLD, False)], id="check"),
-        ]),
+        ], id="box"),
         obj("Label", [rect((0, 0), (1, 1), (-72, 0), (36, 0)), text("", 30, DIM, align=0), loc("INVERT_AXIS")]),
     ])
     container = obj("AxisContainer", [rect(size=(420, ROW_HEIGHT)),

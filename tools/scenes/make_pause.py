@@ -4,17 +4,15 @@ OptionsScreen.json). Run from anywhere: python3 tools/scenes/make_pause.py"""
 import os
 import json
 
-from ui_nodes import ACT, SEL, full, group, loc, obj, rect, text
+from ui_nodes import ACT, SEL, STATE_COLORS, TINT, full, group, loc, obj, rect, text
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 DIM = "#9AA3B5"
 GOLD = "#F5C542"
 BOARD = "Level-Strings"  # the leaderboard panel shares its texts with the results screen
 PANEL = "#161C28F4"
-ROW = "#FFFFFF"
-# Rows and buttons are white pictures tinted by their state: the selected one stands out in blue.
-COLORS = {"normalColor": "#2B3A55", "highlightedColor": "#3A5078", "pressedColor": "#22304A",
-          "selectedColor": "#3F8FD6", "disabledColor": "#2B3A5580", "colorMultiplier": 1}
+ROW = TINT
+COLORS = STATE_COLORS
 NO_NAV = {"mode": 0}
 
 
