@@ -124,6 +124,7 @@ engine::Routine ControlMapper::loadGlyphSprites() {
   if (!loaded.asset) co_return;
   glyphSprites_ = loaded.asset;
   for (const MappableButton& row : k_MappableButtons) applyGlyphSprites(row.ButtonText.get());
+  redraw();
 }
 
 // Opened before the glyph sets are in, the rows would name their elements until redrawn.
@@ -557,7 +558,9 @@ void ControlMapper::redrawRow(int index) {
     }
   }
   row.bindingId = binding ? binding->id : -1;
-  if (engine::Text* text = row.ButtonText.get()) {
+  // Until the glyph pictures are in, the markup would be laid out as text (and warned about);
+  // the rows are drawn again once they arrive.
+  if (engine::Text* text = row.ButtonText.get(); text && (glyphSprites_ || glyphSpriteAsset.empty())) {
     text->SetText(binding ? TextControllerSpriteUtil::GetSpriteForBinding(*binding) : std::string());
   }
   if (engine::Toggle* toggle = row.InvertToggle.get()) {
