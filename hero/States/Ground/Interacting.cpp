@@ -20,7 +20,8 @@ void Interacting::Fields(engine::FieldIO& io) { io.Field("interactingAnim", inte
 
 const std::vector<std::string>& Interacting::stateChangePriority() const { return StateTransitionTable::Interacting; }
 
-bool Interacting::Reason(const InputData& input) { return input.isInteracting && currentInteractable; }
+// Asked for, or held until the interaction is over.
+bool Interacting::Reason(const InputData& input) { return lockInState || (input.isInteracting && currentInteractable); }
 
 IInteractionPoint* Interacting::interactionPoint() const {
   engine::GameObject* g = currentInteractable.get();
