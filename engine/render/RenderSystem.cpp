@@ -52,6 +52,10 @@ void RenderSystem::AddTextOwner(std::function<bool(const GameObject&)> owns) {
 
 void RenderSystem::ReleaseWindow() { backend_ = std::make_unique<NullRenderBackend>(); }
 
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
 RenderSystem* RenderSystem::Current() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<RenderSystem>() : nullptr;
 }

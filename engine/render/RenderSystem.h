@@ -46,6 +46,8 @@ class RenderSystem : public EngineSystem {
   // Drops the window's renderer (drawing goes to the null backend from now on). The window
   // runner calls this before it destroys the window, which the engine outlives.
   void ReleaseWindow();
+  // Draws to this backend from the next frame on (an offscreen picture, say).
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
   RenderBackend& backend() { return *backend_; }
   // This frame's commands, sorted, as submitted.
   const std::vector<DrawCommand>& lastFrame() const { return sorted_; }
