@@ -58,8 +58,22 @@ class QuietLog {
   engine::LogLevel level_;
 };
 
-// Headless, as a replay or a test runs the level.
+// Headless, as the program runs a replay: the drawing skipped.
 void BM_LevelFrameHeadless(benchmark::State& state) {
+  QuietLog quiet;
+  testsupport::GameHarness game;
+  engine::RenderSystem::Current()->SetSkipDrawing(true);
+  if (!EnterLevel(game)) {
+    state.SkipWithError("the level did not load");
+    return;
+  }
+  const AllocationCounter before = AllocationCounter::Now();
+  for (auto _ : state) game.Frame();
+  ReportFrames(state, before, AllocationCounter::Now());
+}
+
+// Headless as the tests run it: the drawing built and kept by the recording backend.
+void BM_LevelFrameRecorded(benchmark::State& state) {
   QuietLog quiet;
   testsupport::GameHarness game;
   if (!EnterLevel(game)) {
@@ -113,5 +127,6 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LevelFrameHeadless)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LevelFrameRecorded)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_LevelFrameSoftwareDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -241,9 +241,22 @@ void ObjectStore::DestroyAll() {
 
 void ObjectStore::RunStarts() {
   if (pendingStart_.empty()) return;
-  std::vector<Component*> list;
+  // Disabled components wait here frame after frame, so the lists keep their room; a start
+  // pass begun inside another (a Start that runs one) uses lists of its own.
+  std::vector<Component*> ownList;
+  std::vector<Component*> ownWaiting;
+  const bool nested = runningStarts_;
+  std::vector<Component*>& list = nested ? ownList : startList_;
+  std::vector<Component*>& waiting = nested ? ownWaiting : startWaiting_;
+  runningStarts_ = true;
+  struct Running {
+    bool& flag;
+    bool was;
+    ~Running() { flag = was; }
+  } running{runningStarts_, nested};
+  list.clear();
+  waiting.clear();
   list.swap(pendingStart_);
-  std::vector<Component*> waiting;
   for (Component* c : list) {
     if (c->dead_ || c->destroyRequested_ || c->started_) continue;
     if (!c->awoken_ || !c->isActiveAndEnabled()) {
@@ -256,6 +269,8 @@ void ObjectStore::RunStarts() {
   // Components added by a Start wait behind the ones that were already waiting.
   waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
   pendingStart_.swap(waiting);
+  waiting.clear();
+  list.clear();
 }
 
 void ObjectStore::RunUpdates() {
@@ -295,7 +310,18 @@ void ObjectStore::RunFixedUpdates() {
 }
 
 void ObjectStore::ForEachObject(const std::function<void(GameObject&)>& visit) const {
-  std::vector<GameObject*> order;
+  // A visit may walk again (to look an object up) or change the hierarchy, so each depth of
+  // walking visits its own snapshot, and the snapshots keep their room from frame to frame.
+  if (walkDepth_ == walks_.size()) walks_.push_back(std::make_unique<std::vector<GameObject*>>());
+  std::vector<GameObject*>& order = *walks_[walkDepth_];
+  struct Depth {
+    std::size_t& depth;
+    explicit Depth(std::size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+  } depth(walkDepth_);
+  order.clear();
   for (GameObject* root : roots_) collectSubtree(*root, order);
   for (GameObject* g : order) visit(*g);
 }

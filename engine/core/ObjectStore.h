@@ -81,6 +81,13 @@ class ObjectStore {
   bool listsDirty_ = false;
   std::uint64_t nextSequence_ = 1;
   std::uint64_t sceneGeneration_ = 1;
+  // RunStarts' lists, reused.
+  std::vector<Component*> startList_;
+  std::vector<Component*> startWaiting_;
+  bool runningStarts_ = false;
+  // ForEachObject's snapshots, one per depth of walks in progress.
+  mutable std::vector<std::unique_ptr<std::vector<GameObject*>>> walks_;
+  mutable std::size_t walkDepth_ = 0;
 };
 
 }  // namespace engine

@@ -29,6 +29,9 @@ class World {
   static T* FindObjectOfType(bool includeInactive = false);
   template <class T>
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+  // The same into a list of the caller's, emptied first, so that a per-frame search can reuse it.
+  template <class T>
+  static void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
 };
 
 template <class T>
@@ -44,11 +47,17 @@ T* World::FindObjectOfType(bool includeInactive) {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> all;
+  FindObjectsOfType<T>(all, includeInactive);
+  return all;
+}
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
+  out.clear();
   Engine::Current().objects().ForEachObject([&](GameObject& g) {
     if (g.destroyRequested() || (!includeInactive && !g.activeInHierarchy())) return;
-    g.GetComponents<T>(all);
+    g.GetComponents<T>(out);
   });
-  return all;
 }
 
 }  // namespace engine

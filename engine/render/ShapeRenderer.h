@@ -33,7 +33,11 @@ class ShapeRenderer : public Renderer, public ColorTarget {
   void Submit(RenderContext& context) override;
 
  private:
+  template <class Visit>
+  void forEachOutlinePoint(Visit&& visit) const;
+
   bool warnedOutline_ = false;
+  std::vector<Vector2> outline_;  // reused by each drawn frame
 };
 
 }  // namespace engine
