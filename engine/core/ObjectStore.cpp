@@ -30,6 +30,7 @@ GameObject* ObjectStore::Create(std::string name, GameObject* parent) {
   object->storeIndex_ = objects_.size();
   objects_.push_back(std::move(made));
   roots_.push_back(object);
+  ++hierarchyVersion_;
   if (parent) object->transform_.SetParent(&parent->transform_, false);
   return object;
 }
@@ -50,6 +51,7 @@ void ObjectStore::EndBatch() {
 }
 
 void ObjectStore::onAttached(GameObject& object, Component& c) {
+  ++hierarchyVersion_;
   c.sequence_ = nextSequence_++;
   pendingStart_.push_back(&c);
   if (c.callbacks_ & k_CallbackUpdate) updates_.push_back(&c);
@@ -111,6 +113,7 @@ void ObjectStore::onActiveChanged(GameObject& object, bool wasActive) {
 }
 
 void ObjectStore::onRootChanged(GameObject& object) {
+  ++hierarchyVersion_;
   bool isRoot = object.transform_.parent() == nullptr;
   auto it = std::find(roots_.begin(), roots_.end(), &object);
   if (isRoot && it == roots_.end()) roots_.push_back(&object);
@@ -169,6 +172,7 @@ void ObjectStore::destroyNow(GameObject& object) {
 
 void ObjectStore::FlushDestroys() {
   if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+  ++hierarchyVersion_;
   // Callbacks may ask for more destroys; those go in the same flush.
   std::vector<GameObject*> doomed;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
@@ -216,6 +220,8 @@ void ObjectStore::FlushDestroys() {
     }
     objects_.pop_back();
   }
+  // Again once they are gone: a walk made by a destroy callback saw them still there.
+  ++hierarchyVersion_;
 }
 
 void ObjectStore::compactLists() {
@@ -312,8 +318,9 @@ void ObjectStore::RunFixedUpdates() {
 void ObjectStore::ForEachObject(const std::function<void(GameObject&)>& visit) const {
   // A visit may walk again (to look an object up) or change the hierarchy, so each depth of
   // walking visits its own snapshot, and the snapshots keep their room from frame to frame.
-  if (walkDepth_ == walks_.size()) walks_.push_back(std::make_unique<std::vector<GameObject*>>());
-  std::vector<GameObject*>& order = *walks_[walkDepth_];
+  if (walkDepth_ == walks_.size()) walks_.push_back(std::make_unique<Walk>());
+  Walk& walk = *walks_[walkDepth_];
+  std::vector<GameObject*>& order = walk.order;
   struct Depth {
     std::size_t& depth;
     explicit Depth(std::size_t& d) : depth(d) { ++depth; }
@@ -321,8 +328,11 @@ void ObjectStore::ForEachObject(const std::function<void(GameObject&)>& visit) c
     Depth(const Depth&) = delete;
     Depth& operator=(const Depth&) = delete;
   } depth(walkDepth_);
-  order.clear();
-  for (GameObject* root : roots_) collectSubtree(*root, order);
+  if (walk.version != hierarchyVersion_) {
+    order.clear();
+    for (GameObject* root : roots_) collectSubtree(*root, order);
+    walk.version = hierarchyVersion_;
+  }
   for (GameObject* g : order) visit(*g);
 }
 

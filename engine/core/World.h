@@ -37,9 +37,12 @@ class World {
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) {
   T* found = nullptr;
-  Engine::Current().objects().ForEachObject([&](GameObject& g) {
-    if (found || g.destroyRequested() || (!includeInactive && !g.activeInHierarchy())) return;
-    found = g.GetComponent<T>();
+  Engine::Current().objects().template ForEachComponentOfType<T>([&](T* c) {
+    if (c->destroyRequested()) return false;
+    const GameObject& g = c->gameObject();
+    if (g.destroyRequested() || (!includeInactive && !g.activeInHierarchy())) return false;
+    found = c;
+    return true;
   });
   return found;
 }
@@ -54,9 +57,12 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) {
 template <class T>
 void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
   out.clear();
-  Engine::Current().objects().ForEachObject([&](GameObject& g) {
-    if (g.destroyRequested() || (!includeInactive && !g.activeInHierarchy())) return;
-    g.GetComponents<T>(out);
+  Engine::Current().objects().template ForEachComponentOfType<T>([&](T* c) {
+    if (c->destroyRequested()) return false;
+    const GameObject& g = c->gameObject();
+    if (g.destroyRequested() || (!includeInactive && !g.activeInHierarchy())) return false;
+    out.push_back(c);
+    return false;
   });
 }
 

@@ -75,11 +75,14 @@ void RenderSystem::Draw() {
   std::vector<Ref<Text>>& texts = texts_;
   all.clear();
   texts.clear();
-  Engine::Current().objects().ForEachObject([&](GameObject& g) {
-    for (const auto& c : g.components()) {
-      if (auto* r = dynamic_cast<Renderer*>(c.get())) all.emplace_back(r);
-      if (auto* t = dynamic_cast<Text*>(c.get())) texts.emplace_back(t);
-    }
+  const ObjectStore& objects = Engine::Current().objects();
+  objects.ForEachComponentOfType<Renderer>([&](Renderer* r) {
+    all.emplace_back(r);
+    return false;
+  });
+  objects.ForEachComponentOfType<Text>([&](Text* t) {
+    texts.emplace_back(t);
+    return false;
   });
 
   Camera* camera = Camera::main();

@@ -375,10 +375,16 @@ void UISystem::Draw() {
 
 void UISystem::rootCanvases(std::vector<Canvas*>& roots) const {
   roots.clear();
-  Engine::Current().objects().ForEachObject([&](GameObject& g) {
-    if (g.destroyRequested() || !g.activeInHierarchy()) return;
-    Canvas* c = g.GetComponent<Canvas>();
-    if (c && c->enabled() && c->isRootCanvas()) roots.push_back(c);
+  // Each active object's first canvas, when it is an enabled root.
+  const GameObject* last = nullptr;
+  Engine::Current().objects().ForEachComponentOfType<Canvas>([&](Canvas* c) {
+    if (c->destroyRequested()) return false;
+    const GameObject& g = c->gameObject();
+    if (&g == last) return false;
+    last = &g;
+    if (g.destroyRequested() || !g.activeInHierarchy()) return false;
+    if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    return false;
   });
   // By sort order, ties in hierarchy order: an insertion sort, stable and with no buffer of its
   // own (there are a handful of canvases).
