@@ -72,16 +72,28 @@ std::vector<Vector2> ShapeRenderer::Outline() const {
 }
 
 Rect ShapeRenderer::worldBounds() const {
-  // Walked in place rather than built, since every shape is culled every frame.
-  int count = 0;
-  Vector2 lo{}, hi{};
-  forEachOutlinePoint([&](Vector2 p) {
-    if (count++ == 0) lo = hi = p;
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-  });
-  if (count < 3) return {};
-  return boundsOf(transform(), lo, hi);
+  // Every shape is culled every frame: its local box is kept until the fields that make the
+  // outline change.
+  LocalBox& box = localBox_;
+  if (!box.valid || box.shape != shape || box.size.x != size.x || box.size.y != size.y ||
+      box.cornerRadius != cornerRadius || box.radius != radius || box.segments != segments ||
+      (shape == Shape::Polygon && box.points != points)) {
+    box.valid = true;
+    box.shape = shape;
+    box.size = size;
+    box.cornerRadius = cornerRadius;
+    box.radius = radius;
+    box.segments = segments;
+    if (shape == Shape::Polygon) box.points = points;
+    box.count = 0;
+    forEachOutlinePoint([&](Vector2 p) {
+      if (box.count++ == 0) box.lo = box.hi = p;
+      box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y)};
+      box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y)};
+    });
+  }
+  if (box.count < 3) return {};
+  return boundsOf(transform(), box.lo, box.hi);
 }
 
 void ShapeRenderer::Submit(RenderContext& context) {
