@@ -99,10 +99,10 @@ Rect intersect(const Rect& a, const Rect& b) {
 }
 
 WalkState enter(const GameObject& g, WalkState state, const OutputMap& map) {
-  std::vector<CanvasGroup*> groups;
-  g.GetComponents<CanvasGroup>(groups);
-  for (CanvasGroup* group : groups) {
-    if (!group->enabled()) continue;
+  // Straight over the components: this runs for every node of every canvas every frame.
+  for (const auto& component : g.components()) {
+    auto* group = dynamic_cast<CanvasGroup*>(component.get());
+    if (!group || group->destroyRequested() || !group->enabled()) continue;
     if (group->ignoreParentGroups) {
       state.alpha = group->alpha;
       state.interactable = group->interactable;
@@ -435,25 +435,41 @@ void UISystem::PollInput() {
 
 void UISystem::Draw() {
   Layout();
-  for (Selectable* s : World::FindObjectsOfType<Selectable>()) s->RefreshState();
+  World::FindObjectsOfType<Selectable>(selectables_);
+  for (Selectable* s : selectables_) s->RefreshState();
   items_.clear();
+  // Nothing to draw into (a headless run): the state is kept up, the drawing is not built.
+  if (const RenderSystem* render = RenderSystem::Current(); render && !render->drawsThisFrame()) return;
   CollectDrawItems(items_);
   adapter_->Attach();
 }
 
-std::vector<Canvas*> UISystem::rootCanvases() const {
-  std::vector<Canvas*> roots;
-  Engine::Current().objects().ForEachObject([&](GameObject& g) {
-    if (g.destroyRequested() || !g.activeInHierarchy()) return;
-    Canvas* c = g.GetComponent<Canvas>();
-    if (c && c->enabled() && c->isRootCanvas()) roots.push_back(c);
+void UISystem::rootCanvases(std::vector<Canvas*>& roots) const {
+  roots.clear();
+  // Each active object's first canvas, when it is an enabled root.
+  const GameObject* last = nullptr;
+  Engine::Current().objects().ForEachComponentOfType<Canvas>([&](Canvas* c) {
+    if (c->destroyRequested()) return false;
+    const GameObject& g = c->gameObject();
+    if (&g == last) return false;
+    last = &g;
+    if (g.destroyRequested() || !g.activeInHierarchy()) return false;
+    if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    return false;
   });
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
+  // By sort order, ties in hierarchy order: an insertion sort, stable and with no buffer of its
+  // own (there are a handful of canvases).
+  for (std::size_t i = 1; i < roots.size(); ++i) {
+    Canvas* moving = roots[i];
+    std::size_t j = i;
+    for (; j > 0 && moving->sortingOrder < roots[j - 1]->sortingOrder; --j) roots[j] = roots[j - 1];
+    roots[j] = moving;
+  }
 }
 
 void UISystem::Layout() {
-  for (Canvas* canvas : rootCanvases()) layoutCanvas(*canvas);
+  rootCanvases(layoutRoots_);
+  for (Canvas* canvas : layoutRoots_) layoutCanvas(*canvas);
 }
 
 void UISystem::layoutCanvas(Canvas& canvas) {
@@ -475,29 +491,54 @@ void UISystem::layoutCanvas(Canvas& canvas) {
 }
 
 void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
-  for (Canvas* canvas : rootCanvases()) drawNode(canvas->gameObject(), WalkState{}, outputFor(*canvas), *canvas, out);
+  rootCanvases(drawRoots_);
+  for (Canvas* canvas : drawRoots_) drawNode(canvas->gameObject(), WalkState{}, outputFor(*canvas), *canvas, out);
 }
 
-std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) const {
-  std::vector<RaycastResult> hits;
+namespace {
+// Overlays lie above the world, then the sort order decides, then the drawing order.
+bool Above(const RaycastResult& a, const RaycastResult& b) {
+  if (a.worldSpace != b.worldSpace) return !a.worldSpace;
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+  return a.depth > b.depth;
+}
+}  // namespace
+
+void UISystem::raycastInto(Vector2 screenPoint, std::vector<Canvas*>& roots, std::vector<RaycastResult>& hits) const {
+  hits.clear();
   int depth = 0;
-  for (Canvas* canvas : rootCanvases()) {
+  rootCanvases(roots);
+  for (Canvas* canvas : roots) {
     Vector2 outputPoint = screenPoint;
     if (canvas->renderMode == Canvas::RenderMode::WorldSpace && !screenToWorld(screenPoint, outputPoint)) continue;
     raycastNode(canvas->gameObject(), WalkState{}, outputFor(*canvas), *canvas, screenPoint, outputPoint, depth, hits);
   }
-  // Overlays lie above the world, then the sort order decides, then the drawing order.
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
-    if (a.worldSpace != b.worldSpace) return !a.worldSpace;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    return a.depth > b.depth;
-  });
+}
+
+std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) const {
+  std::vector<RaycastResult> hits;
+  std::vector<Canvas*> roots;
+  raycastInto(screenPoint, roots, hits);
+  std::stable_sort(hits.begin(), hits.end(), Above);
   return hits;
 }
 
 GameObject* UISystem::Raycast(Vector2 screenPoint) const {
-  auto hits = RaycastAll(screenPoint);
-  return hits.empty() ? nullptr : hits.front().gameObject;
+  // The pointer asks every frame: the lists are kept, and the topmost hit is the first of the
+  // highest, as it would be first after the sort.
+  std::vector<Canvas*> ownRoots;
+  std::vector<RaycastResult> ownHits;
+  const bool nested = raycasting_;
+  std::vector<Canvas*>& roots = nested ? ownRoots : raycastRoots_;
+  std::vector<RaycastResult>& hits = nested ? ownHits : raycastHits_;
+  raycasting_ = true;
+  raycastInto(screenPoint, roots, hits);
+  raycasting_ = nested;
+  auto top = std::min_element(hits.begin(), hits.end(), Above);
+  GameObject* found = top == hits.end() ? nullptr : top->gameObject;
+  hits.clear();
+  roots.clear();
+  return found;
 }
 
 Canvas* UISystem::RootCanvasOf(const GameObject& object) {
