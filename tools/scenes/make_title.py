@@ -4,7 +4,7 @@
 import os
 import json
 
-from ui_nodes import ACT, SEL, full, group, loc, obj, rect, text
+from ui_nodes import ACT, SEL, STATE_COLORS, TINT, full, group, loc, obj, rect, text
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 
@@ -12,9 +12,9 @@ def label(entry, size=40, id=None, name="Label"):
     return obj(name, [full(), text("", size), loc(entry)], id=id)
 
 def button(name, id, pos, entry, size=(420, 90), onclick=None, label_id=None):
-    b = {"type": "Button"}
+    b = {"type": "Button", "colors": STATE_COLORS}
     if onclick: b["onClick"] = onclick
-    return obj(name, [rect(size=size, pos=pos), {"type": "Image", "color": "#2B3A55"}, b,
+    return obj(name, [rect(size=size, pos=pos), {"type": "Image", "color": TINT}, b,
                       {"type": "ButtonEvents", "mouseHoverSound": "", "selectSound": SEL, "clickSound": ACT}],
                [label(entry, id=label_id)], id=id)
 
@@ -111,7 +111,7 @@ scene = {"objects": [
 ]}
 
 slot_template = {"root": obj("SaveSlotButton", [
-    rect(size=(760, 220)), {"type": "Image", "color": "#2B3A55"}, {"type": "Button"}, group(1.0),
+    rect(size=(760, 220)), {"type": "Image", "color": TINT}, {"type": "Button", "colors": STATE_COLORS}, group(1.0),
     {"type": "ButtonEvents", "mouseHoverSound": "", "selectSound": SEL, "clickSound": ACT},
     {"type": "ButtonFileSelect", "filenameText": "name", "lastSaveText": "lastSave", "botNumText": "bots",
      "gameCompletedStar": "star", "levelCompleteIcons": ["world1", "world2", "world3", "world4", "world5"],
