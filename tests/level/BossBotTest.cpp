@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/LineRenderer.h"
+#include "flow/Managers/GameManager.h"
+#include "foundation/Util/Constants.h"
+#include "hero/Attributes/WhipHookType.h"
+#include "level/BossBot.h"
+#include "level/BossBotCog.h"
+#include "level/BossBotShootMarkers.h"
+#include "level/BossBotShootTarget.h"
+#include "tests/level/Props/Hazards/HazardTestScene.h"
+#include "tests/support/CaseNames.h"
+
+namespace {
+
+// The boss from its template hovering 8 units above the hero, with a volley that aims at the hero
+// from where the boss already is.
+struct BossScene : hazard_test::HazardScene {
+  BossScene() : HazardScene({0.0f, 0.0f}) {
+    engine::GameObject* bossObject = Place("templates/Level/BossBot.json", {0.0f, 8.0f});
+    boss = bossObject->GetComponent<BossBot>();
+    engine::GameObject* hover = scene.Object("Hover", {0.0f, 8.0f});
+    engine::GameObject* volleyObject = scene.Object("Volley", {0.0f, 0.0f});
+    volley = volleyObject->AddComponent<BossBotShootMarkers>();
+    volley->followPositionTransfrom = hover;
+    volley->afterShootFollowTransform = hover;
+    volley->targetsToShoot = {engine::Ref<BossBotShootTarget>()};  // the hero
+    Frames(2);
+  }
+  engine::LineRenderer* beam() const { return boss->gameObject().GetComponent<engine::LineRenderer>(); }
+  float beamLength() const {
+    const engine::LineRenderer* line = beam();
+    return (line->GetPosition(1) - line->GetPosition(0)).magnitude();
+  }
+
+  BossBot* boss = nullptr;
+  BossBotShootMarkers* volley = nullptr;
+};
+
+TEST(BossBotPlanes, ANearVolleyKillsTheHeroStandingInItsAimByTheLasersName) {
+  BossScene s;
+  ASSERT_NE(s.boss, nullptr);
+  ASSERT_TRUE(s.boss->isInForeground());
+  s.boss->FireLaser(*s.volley);
+  s.Seconds(0.9f);
+  EXPECT_TRUE(s.boss->laserIsActive());
+  EXPECT_FALSE(s.boss->laserIsDeadly) << "still warming up";
+  EXPECT_TRUE(s.health->isAlive());
+  s.Seconds(0.3f);
+  EXPECT_FALSE(s.health->isAlive());
+  EXPECT_EQ(s.nameAtDeath.value_or(""), std::string(Constants::HAZARD_MEKRA_LASER));
+}
+
+TEST(BossBotPlanes, AFarVolleyDrawsItsBeamFullLengthAndHurtsNothing) {
+  BossScene s;
+  s.boss->setInForeground(false);
+  ASSERT_FALSE(s.boss->isInForeground());
+  s.boss->ShootIntoForeground(*s.volley);
+  s.Seconds(1.5f);
+  EXPECT_TRUE(s.boss->laserIsActive());
+  EXPECT_FALSE(s.boss->laserIsDeadly);
+  // Drawn 100 units out along the aim from the boss's own place, whatever stands in the way.
+  EXPECT_NEAR(s.beam()->GetPosition(1).magnitude(), BossBot::LASER_MAX_DISTANCE, 1e-3f);
+  s.Seconds(1.5f);
+  EXPECT_TRUE(s.health->isAlive());
+  EXPECT_FALSE(s.nameAtDeath.has_value());
+}
+
+TEST(BossBotPlanes, ABossAHairBehindThePlayAreaCountsAsFarAndItsBeamPassesThroughTheHero) {
+  BossScene s;
+  const engine::Vector3 at = s.boss->transform().position();
+  s.boss->transform().SetPosition({at.x, at.y, 0.001f});
+  EXPECT_FALSE(s.boss->isInForeground());
+  s.boss->laserAimTarget = s.heroObject->transform().position();
+  EXPECT_EQ(s.boss->aimLaserAtTarget(), nullptr);
+  EXPECT_NEAR(s.beam()->GetPosition(1).magnitude(), BossBot::LASER_MAX_DISTANCE, 1e-3f);
+
+  s.boss->transform().SetPosition({at.x, at.y, 0.0f});
+  ASSERT_TRUE(s.boss->isInForeground());
+  engine::Collider2D* hit = s.boss->aimLaserAtTarget();
+  ASSERT_NE(hit, nullptr) << "at depth 0 the beam stops at the hero";
+  EXPECT_EQ(&hit->gameObject(), s.heroObject);
+  EXPECT_LT(s.beamLength(), 10.0f);
+}
+
+TEST(BossBotPlanes, FollowingAPointAtTheOtherDepthKeepsTheBossOnItsOwnPlane) {
+  BossScene s;
+  s.boss->setInForeground(false);
+  engine::GameObject* marker = s.scene.Object("Marker", {6.0f, 10.0f});  // at depth 0
+  s.boss->SetMovementTarget(marker);
+  s.Seconds(1.0f);
+  EXPECT_NEAR(s.boss->transform().position().x, 6.0f, 1e-3f);
+  EXPECT_NEAR(s.boss->transform().position().y, 10.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(s.boss->transform().position().z, BossBot::BG_Z_POSITION);
+  EXPECT_FALSE(s.boss->isInForeground());
+}
+
+TEST(BossBotPlanes, AFlightToTheFarPlaneLeavesThePlayAreaThenFollowsItsPointWithItsCollidersOff) {
+  BossScene s;
+  engine::GameObject* marker = s.scene.Object("Marker", {4.0f, 12.0f});
+  s.boss->MoveToBackground(marker);
+  s.Seconds(1.0f);
+  EXPECT_TRUE(s.boss->isInForeground()) << "the plane changes when the flight ends";
+  s.Seconds(1.2f);
+  EXPECT_FALSE(s.boss->isInForeground());
+  EXPECT_FLOAT_EQ(s.boss->moveSpeed, 50.0f);
+  EXPECT_FALSE(s.boss->capsuleCollider->enabled());
+  EXPECT_EQ(s.boss->movementTarget.get(), marker);
+}
+
+struct RestoreCase {
+  const char* name;
+  int checkpoint;
+  int pullsBefore;
+  int pullsAfter;
+  bool placed;
+};
+void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.name; }
+
+class BossBotRestore : public ::testing::TestWithParam<RestoreCase> {};
+
+TEST_P(BossBotRestore, ACheckpointLoadRestoresThePullsTakenBeforeIt) {
+  const RestoreCase& c = GetParam();
+  BossScene s;
+  s.boss->numGrapples = c.pullsBefore;
+  s.boss->OnCheckpointLoaded(c.checkpoint);
+  EXPECT_EQ(s.boss->numGrapples, c.pullsAfter);
+  EXPECT_EQ(!s.boss->isInForeground(), c.placed);
+  if (c.placed) {
+    EXPECT_FALSE(s.boss->bossCog->isVulnerable) << "placed with its shield closed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checkpoints, BossBotRestore,
+    ::testing::Values(RestoreCase{"the start keeps its place and count", 0, 0, 0, false},
+                      RestoreCase{"the first checkpoint moves it but keeps its count", 1, 2, 2, true},
+                      RestoreCase{"the second checkpoint is one pull taken", 2, 0, 1, true},
+                      RestoreCase{"the third checkpoint is one pull taken", 3, 0, 1, true},
+                      RestoreCase{"the fourth checkpoint is one pull taken", 4, 2, 1, true},
+                      RestoreCase{"the fifth checkpoint is two pulls taken", 5, 0, 2, true},
+                      RestoreCase{"the sixth checkpoint is two pulls taken", 6, 1, 2, true},
+                      RestoreCase{"the exit changes nothing", 7, 1, 1, false}),
+    testsupport::NameOfCase{});
+
+TEST(BossBotCog, IsHookableOnlyWhileOpenAndAClosedCogRaisesNothing) {
+  BossScene s;
+  BossBotCog& cog = *s.boss->bossCog;
+  int raised = 0;
+  cog.eventHookTriggered.AddListener([&](bool) { ++raised; });
+  EXPECT_EQ(cog.GetWhipHookType(), WhipHookType::Break);
+  cog.AttachWhip(*s.hero);
+  EXPECT_EQ(raised, 0);
+  EXPECT_FALSE(cog.whipAttached());
+  cog.isVulnerable = true;
+  EXPECT_EQ(cog.GetWhipHookType(), WhipHookType::EventHook);
+  cog.AttachWhip(*s.hero);
+  EXPECT_EQ(raised, 1);
+  EXPECT_TRUE(cog.whipAttached());
+}
+
+TEST(BossBotPulls, EachPullHurtsThenFinishesAndTheThirdDefeatsTheBoss) {
+  BossScene s;
+  std::vector<std::string> events;
+  s.boss->onBossHurt.AddListener([&](bool v) { events.push_back(std::string("hurt ") + (v ? "on" : "off")); });
+  s.boss->onBossHurtDone.AddListener([&](bool v) { events.push_back(std::string("done ") + (v ? "on" : "off")); });
+  s.boss->onBossDefeated.AddListener([&](bool v) { events.push_back(std::string("defeated ") + (v ? "on" : "off")); });
+
+  s.boss->OnGrappleAttach(false);
+  EXPECT_TRUE(events.empty()) << "a release is ignored";
+
+  s.boss->OnGrappleAttach(true);
+  EXPECT_EQ(s.boss->numGrapples, 1);
+  EXPECT_TRUE(s.health->isInvincible()) << "the hero is held safe during the pull";
+  s.Seconds(3.0f);
+  EXPECT_FALSE(s.health->isInvincible());
+  EXPECT_EQ(events, (std::vector<std::string>{"hurt on", "done on"}));
+
+  s.boss->OnGrappleAttach(true);
+  s.Seconds(3.0f);
+  s.boss->OnGrappleAttach(true);
+  s.Seconds(3.0f);
+  EXPECT_EQ(s.boss->numGrapples, 3);
+  EXPECT_EQ(events.back(), "defeated on");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "done on"), 3);
+
+  s.boss->ResetGrappleCount(true);
+  EXPECT_EQ(s.boss->numGrapples, 0);
+  EXPECT_EQ(events.back(), "defeated off");
+  const std::size_t count = events.size();
+  s.boss->ResetGrappleCount(true);
+  s.boss->ResetGrappleCount(false);
+  EXPECT_EQ(events.size(), count) << "with no pull taken a reset raises nothing";
+}
+
+TEST(BossBotPulls, TheDefeatsSlowMotionHoldsTheSpeedThenRestoresItAndNeverRunsWhilePaused) {
+  BossScene s;
+  s.manager->SetGameSpeed(1.0f);
+  s.boss->numGrapples = 2;
+  s.boss->OnGrappleAttach(true);
+  // The release comes 2.33 s into the pull (game time at speed 1).
+  s.Seconds(2.33f);
+  s.Seconds(0.5f);
+  EXPECT_NEAR(s.manager->GameSpeed(), 0.1f, 1e-3f);
+
+  // Paused: the speed stays 0 however long the pause lasts.
+  s.manager->GameIsPaused = true;
+  s.manager->SetGameSpeed(0.0f);
+  s.manager->OnTogglePause.Invoke(true);
+  s.Frames(150);
+  EXPECT_FLOAT_EQ(s.manager->GameSpeed(), 0.0f);
+  s.manager->GameIsPaused = false;
+  s.manager->OnTogglePause.Invoke(false);
+  EXPECT_NEAR(s.manager->GameSpeed(), 0.1f, 1e-3f) << "the resume gives the slow motion back";
+
+  // Then back to full speed 3.5 s after the release, in real time.
+  s.Frames(200);
+  EXPECT_FLOAT_EQ(s.manager->GameSpeed(), 1.0f);
+}
+
+}  // namespace
