@@ -1,20 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/camera/CameraRig.h"
+#include "engine/camera/CameraShake.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "flow/Managers/GameManager.h"
+#include "foundation/Model/GameDataExtensionMethods.h"
+#include "foundation/Model/SettingsData.h"
 #include "foundation/Util/Constants.h"
 #include "hero/Attributes/WhipHookType.h"
 #include "level/BossBot.h"
 #include "level/BossBotCog.h"
 #include "level/BossBotShootMarkers.h"
 #include "level/BossBotShootTarget.h"
+#include "level/BossBotSwoopMarkers.h"
+#include "level/Props/Hazards/KillOnEnterTrigger.h"
 #include "tests/level/Props/Hazards/HazardTestScene.h"
 #include "tests/support/CaseNames.h"
 
@@ -223,6 +231,88 @@ TEST(BossBotPulls, TheDefeatsSlowMotionHoldsTheSpeedThenRestoresItAndNeverRunsWh
   // Then back to full speed 3.5 s after the release, in real time.
   s.Frames(200);
   EXPECT_FLOAT_EQ(s.manager->GameSpeed(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The boss with a swoop laid out around it: it starts at the swoop's start point.
+struct SwoopScene : BossScene {
+  SwoopScene() {
+    engine::GameObject* marks = scene.Object("Swoop", {0.0f, 0.0f});
+    swoop = marks->AddComponent<BossBotSwoopMarkers>();
+    swoop->swoopStart = scene.Object("Start", {0.0f, 8.0f});
+    swoop->swoopMiddle = scene.Object("Middle", {-8.0f, 5.0f});
+    swoop->swoopEnd = scene.Object("End", {-16.0f, 9.0f});
+    swoop->bashWall = scene.Object("Wall", {-20.0f, 6.0f});
+    swoop->knockedOut = scene.Object("KnockedOut", {-17.0f, 5.0f});
+    swoop->afterSwoopFollowTransform = scene.Object("After", {0.0f, 12.0f});
+    swoop->onPullCog.AddListener([this](bool v) { events.push_back(std::string("pull cog ") + (v ? "on" : "off")); });
+    boss->onBossHurt.AddListener([this](bool v) { events.push_back(std::string("hurt ") + (v ? "on" : "off")); });
+    boss->onBossHurtDone.AddListener([this](bool v) { events.push_back(std::string("done ") + (v ? "on" : "off")); });
+  }
+  BossBotSwoopMarkers* swoop = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST(BossBotSwoop, TheCogOpensForEightSecondsOfEachTwentyOneSecondCycle) {
+  SwoopScene s;
+  s.boss->SwoopAttackSequence(*s.swoop);
+  s.boss->SwoopAttackSequence(*s.swoop);  // ignored while the first runs
+  // The approach (4 s), then two dives and a crash with their pauses (11 s).
+  s.Seconds(4.0f + 10.9f);
+  EXPECT_FALSE(s.boss->bossCog->isVulnerable);
+  s.Seconds(0.2f);
+  EXPECT_TRUE(s.boss->bossCog->isVulnerable) << "open from the crash";
+  EXPECT_FALSE(s.boss->killOnEnterTrigger->enabled()) << "the shield is down while the cog is open";
+  s.Seconds(7.8f);
+  EXPECT_TRUE(s.boss->bossCog->isVulnerable);
+  s.Seconds(0.2f);
+  EXPECT_FALSE(s.boss->bossCog->isVulnerable) << "closed 8 s after the crash";
+  EXPECT_TRUE(s.boss->killOnEnterTrigger->enabled());
+  // The next cycle crashes 21 s after the first.
+  s.Seconds(21.0f - 8.0f - 0.2f - 0.2f);
+  EXPECT_FALSE(s.boss->bossCog->isVulnerable);
+  s.Seconds(0.4f);
+  EXPECT_TRUE(s.boss->bossCog->isVulnerable);
+}
+
+TEST(BossBotSwoop, HookingTheOpenCogCutsTheSwoopOffBeforeTheHurtAndTheCinematicEndsIt) {
+  SwoopScene s;
+  s.boss->SwoopAttackSequence(*s.swoop);
+  s.Seconds(15.5f);
+  ASSERT_TRUE(s.boss->bossCog->isVulnerable);
+  s.boss->OnGrappleAttach(true);
+  EXPECT_EQ(s.events, (std::vector<std::string>{"pull cog on", "hurt on"}));
+  EXPECT_EQ(s.boss->movementTarget.get(), nullptr) << "the cut-off's follow point is cleared by the pull";
+  s.Seconds(3.0f);
+  EXPECT_EQ(s.events, (std::vector<std::string>{"pull cog on", "hurt on", "done on"}));
+  EXPECT_FALSE(s.boss->bossCog->isVulnerable);
+}
+
+TEST(BossBotSwoop, ABossDestroyedDuringItsSwoopRaisesNoCogPull) {
+  SwoopScene s;
+  s.boss->SwoopAttackSequence(*s.swoop);
+  s.Seconds(6.0f);
+  engine::World::Destroy(&s.boss->gameObject());
+  s.Seconds(1.0f);
+  EXPECT_TRUE(s.events.empty());
+}
+
+TEST(BossBotSettings, TheScreenShakeSettingReachesTheCameraThroughTheSettingsHook) {
+  level_test::LevelScene level;
+  engine::GameObject* rigObject = engine::World::CreateGameObject("Main Camera");
+  rigObject->AddComponent<engine::Camera>();
+  rigObject->AddComponent<engine::CameraRig>();
+  auto* shake = rigObject->AddComponent<engine::CameraShake>();
+  SettingsData settings;
+  settings.ScreenShakeEnabled = false;
+  GameDataExtensionMethods::ApplyToApp(settings);
+  EXPECT_FALSE(shake->enabled());
+  settings.ScreenShakeEnabled = true;
+  GameDataExtensionMethods::ApplyToApp(settings);
+  EXPECT_TRUE(shake->enabled());
 }
 
 }  // namespace
