@@ -246,7 +246,7 @@ void BossBot::OnDestroy() {
     manager->OnCheckpointLoaded.Unsubscribe(checkpointSubscription_);
     manager->OnTogglePause.Unsubscribe(pauseSubscription_);
   }
-  if (engine::CameraCinematics* cine = cinematics(); cine && cinematicSubscribed_)
+  if (engine::CameraCinematics* cine = subscribedCinematics_.get())
     cine->OnCinematicFinished.Unsubscribe(cinematicSubscription_);
   if (const auto& hide = Hooks::Installed().hideLetterBox) hide();
   if (Hero* h = hero.get()) {
@@ -776,11 +776,12 @@ void BossBot::playHurtCinematic() {
   pullSequence_.SetOwner(*this);
 
   if (cine) {
-    if (cinematicSubscribed_) cine->OnCinematicFinished.Unsubscribe(cinematicSubscription_);
+    if (engine::CameraCinematics* before = subscribedCinematics_.get())
+      before->OnCinematicFinished.Unsubscribe(cinematicSubscription_);
     cinematicSubscription_ = cine->OnCinematicFinished.Subscribe([me] {
       if (BossBot* self = me.get()) self->onPullCinematicDone();
     });
-    cinematicSubscribed_ = true;
+    subscribedCinematics_ = cine;
     cine->Play();
   } else {
     // Without a cinematic camera the pull ends when its own sequence has run.
@@ -862,9 +863,9 @@ void BossBot::releaseHero(bool defeat) {
 }
 
 void BossBot::onPullCinematicDone() {
-  if (engine::CameraCinematics* cine = cinematics(); cine && cinematicSubscribed_) {
+  if (engine::CameraCinematics* cine = subscribedCinematics_.get()) {
     cine->OnCinematicFinished.Unsubscribe(cinematicSubscription_);
-    cinematicSubscribed_ = false;
+    subscribedCinematics_ = nullptr;
   }
   onBossHurtDone.Invoke(true);
   if (numGrapples != MAX_GRAPPLES) {

@@ -183,6 +183,7 @@ class BossBot : public engine::KinematicPlatform {
   engine::Event<int>::Id checkpointSubscription_ = 0;
   engine::Event<bool>::Id pauseSubscription_ = 0;
   engine::Event<>::Id cinematicSubscription_ = 0;
+  engine::Ref<engine::CameraCinematics> subscribedCinematics_;
   std::vector<engine::Sequence> volleys_;
   engine::TweenHandle planeTween_;
   engine::TweenHandle slowDown_;
@@ -192,5 +193,4 @@ class BossBot : public engine::KinematicPlatform {
   engine::Sequence pullSequence_;
   engine::Ref<BossBotSwoopMarkers> swoopMarkers_;
   bool swoopKillQuiet_ = false;
-  bool cinematicSubscribed_ = false;
 };
