@@ -475,8 +475,12 @@ void BossBot::laserStop() {
 engine::Sequence BossBot::doLaserFire(const BossBotShootMarkers& markers) {
   engine::Ref<BossBot> me(this);
   engine::Sequence shot = engine::Tweens::NewSequence();
-  shot.AppendCallback([me] {
-    if (BossBot* self = me.get()) self->laserWarmUp();
+  // The shot in progress is the one laserSequence names: a volley builds all its shots at once.
+  shot.AppendCallback([me, shot] {
+    BossBot* self = me.get();
+    if (!self) return;
+    self->laserSequence = shot;
+    self->laserWarmUp();
   });
   engine::TweenHandle narrow = engine::Tweens::To(
       [me]() -> float {
@@ -498,7 +502,6 @@ engine::Sequence BossBot::doLaserFire(const BossBotShootMarkers& markers) {
     if (BossBot* self = me.get()) self->laserStop();
   });
   shot.SetOwner(*this);
-  laserSequence = shot;
   return shot;
 }
 

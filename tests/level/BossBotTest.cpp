@@ -316,3 +316,33 @@ TEST(BossBotSettings, TheScreenShakeSettingReachesTheCameraThroughTheSettingsHoo
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BossBotVolleys, AVolleyShootsEachMarkedTargetInTurnAndRaisesItsEventAfterItsShot) {
+  BossScene s;
+  std::vector<std::string> shot;
+  std::vector<engine::Ref<BossBotShootTarget>> targets;
+  for (const char* name : {"Lamp", "Crate"}) {
+    engine::GameObject* object = s.scene.Object(name, {name[0] == 'L' ? 6.0f : -6.0f, 14.0f});
+    auto* target = object->AddComponent<BossBotShootTarget>();
+    target->onMekraShoot.AddListener([&shot, name](bool v) { shot.push_back(std::string(name) + (v ? " on" : " off")); });
+    targets.emplace_back(target);
+  }
+  s.volley->targetsToShoot = targets;
+  s.boss->FireLaser(*s.volley);
+  s.Seconds(1.9f);
+  EXPECT_TRUE(shot.empty()) << "a target's event comes when its shot has fired";
+  s.Seconds(0.3f);
+  EXPECT_EQ(shot, (std::vector<std::string>{"Lamp on"}));
+  s.Seconds(1.0f);
+  EXPECT_TRUE(s.boss->laserIsActive()) << "the second shot warms up after the pause";
+  EXPECT_EQ(s.boss->attackTarget.get(), &targets[1]->gameObject());
+  s.Seconds(1.5f);
+  EXPECT_EQ(shot, (std::vector<std::string>{"Lamp on", "Crate on"}));
+  s.Seconds(1.0f);
+  EXPECT_FALSE(s.boss->laserIsActive());
+  EXPECT_TRUE(s.health->isAlive()) << "neither shot crossed the hero";
+}
+
+}  // namespace
