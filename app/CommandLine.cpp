@@ -86,6 +86,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
       out.keyboardAsController = false;
     } else if (arg == "--no-mouse-finger") {
       out.mouseAsFinger = false;
+    } else if (arg == "--sign-in") {
+      out.signIn = true;
     } else if (arg == "--log-level") {
       if (!value(out.logLevel)) return false;
     } else {
@@ -100,5 +102,5 @@ const char* CommandLine::Usage() {
   return "usage: velmora [--headless] [--frames N] [--fixed-dt S] [--data-dir DIR] [--content-dir DIR]\n"
          "               [--scene PATH] [--platform mobile|desktop] [--log-level info|warning|error]\n"
          "               [--record FILE] [--replay FILE] [--screenshot FRAME FILE]\n"
-         "               [--no-keyboard-controller] [--no-mouse-finger]\n";
+         "               [--no-keyboard-controller] [--no-mouse-finger] [--sign-in]\n";
 }

@@ -20,6 +20,7 @@ struct CommandLine {
   std::string screenshotFile;
   bool keyboardAsController = true;
   bool mouseAsFinger = true;
+  bool signIn = false;  // the desktop's game-services stand-in accepts the interactive sign-in
   bool help = false;
 
   // False with the reason in error when an argument is wrong.

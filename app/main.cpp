@@ -16,6 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/files/Paths.h"
+#include "engine/gameservices/DesktopGameServices.h"
+#include "engine/gameservices/GameServices.h"
 #include "engine/input/InputSystem.h"
 #include "engine/locale/LocalizationSettings.h"
 #include "engine/locale/StringDatabase.h"
@@ -94,6 +96,16 @@ int main(int argc, char** argv) {
     engine::Log::Error(std::string("Could not start the video system: ") + SDL_GetError());
     return 1;
   }
+
+  // The desktop's stand-in for the game services keeps its account beside the saves, so a
+  // sign-in, the unlocks and the posted times survive a restart.
+  engine::DesktopGameServices gameServices(
+      options.signIn ? engine::DesktopGameServices::SignIn::Accepted : engine::DesktopGameServices::SignIn::Refused,
+      engine::Paths::PersistentDataPath() + engine::DesktopGameServices::k_DocumentName);
+  struct CurrentServices {
+    explicit CurrentServices(engine::GameServices& services) { engine::GameServices::SetCurrent(&services); }
+    ~CurrentServices() { engine::GameServices::SetCurrent(nullptr); }
+  } currentServices(gameServices);
 
   int code = 0;
   {

@@ -16,6 +16,7 @@
 #include "flow/Managers/GameManager.h"
 #include "foundation/Util/Constants.h"
 #include "services/AndroidManager.h"
+#include "ui/UIManager.h"
 
 namespace Velmora {
 
@@ -123,6 +124,9 @@ engine::Task<void> SplashScreen::playStartSceneOverride() {
     if (!self || !GameManager::instance) co_return;
     if (held || !readable) continue;
     engine::Log::Info("Playing " + scene + " on a new game in save slot " + std::to_string(slot), this);
+    // As the title would have: from here on only the player's pads (the keyboard among them, as a
+    // pad) and fingers drive the game, or every key would count as a change of controller.
+    if (UIManager::instance) UIManager::instance->EnableKeyboardMouse(true);
     GameManager::instance->SaveManager.NewGame(slot);
     GameManager::instance->LoadLevel(SceneReference(scene), k_FadeOutSeconds);
     co_return;

@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/files/Files.h"
 #include "engine/files/Paths.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/UserDataStore.h"
 #include "foundation/FileSystem/AndroidFileSystem.h"
 #include "foundation/FileSystem/DeviceTime.h"
 #include "foundation/Model/GameDataExtensionMethods.h"
@@ -23,6 +25,21 @@ SaveManager::SaveManager()
       })) {
   fileSystem->OnWriteFailed = [this](const std::string& document, const std::string& reason) {
     if (hooks.showSaveFailed) hooks.showSaveFailed(document, reason);
+  };
+  // The input maps live in the input library's active store (the input manager plugs it in).
+  hooks.loadInputMaps = [] {
+    engine::InputSystem* input = engine::InputSystem::Get();
+    if (engine::UserDataStore* store = input ? input->userDataStore() : nullptr) store->Load();
+  };
+  hooks.saveInputMaps = [this] {
+    // Until the settings are read the stored maps may not have been either: saving now could
+    // put the defaults over the player's bindings.
+    if (!CurrentSettings) {
+      engine::Log::Warning("The input maps are not saved while no settings are loaded");
+      return;
+    }
+    engine::InputSystem* input = engine::InputSystem::Get();
+    if (engine::UserDataStore* store = input ? input->userDataStore() : nullptr) store->Save();
   };
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "services/ControllerGlyphData.h"
+#include "services/SerializableGuid.h"
 
 namespace Velmora {
 
@@ -10,10 +11,10 @@ namespace Velmora {
 // written in the asset.
 class CustomGlyphData : public ControllerGlyphData {
  public:
-  engine::Guid hardwareGuid;
+  SerializableGuid hardwareGuid;
 
   void Fields(engine::FieldIO& io) override;
-  engine::Guid GetHardwareGuid() const override { return hardwareGuid; }
+  engine::Guid GetHardwareGuid() const override { return hardwareGuid.guid; }
   // Every GUID has a text, the empty one too (all zeros): a custom set always counts as keyed.
   bool HasGuidAssigned() const override { return hardwareGuid.ToString() != std::string(); }
 };

@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/input/Controller.h"
 #include "engine/input/InputPlayer.h"
@@ -29,6 +30,7 @@
 #include "foundation/Util/InputConsts.h"
 #include "hero/InputData.h"
 #include "level/Props/SavePoint.h"
+#include "level/Triggers/LevelScreenHooks.h"
 #include "services/TouchUIController.h"
 #include "ui/AchievementScreen.h"
 #include "ui/ControlMapper.h"
@@ -137,6 +139,9 @@ void UIManager::installHooks() {
   hooks.showFPSCounter = [](bool show) {
     if (instance) instance->ShowFPSCounter(show);
   };
+  hooks.setScreenShakeEnabled = [](bool setEnabled) {
+    if (instance) OptionsScreen::ApplyScreenShake(setEnabled);
+  };
   // A touched checkpoint recounts the bots on the HUD.
   SavePoint::Hooks::Installed().showCollectedRobots = [](const std::vector<int>& collectedRobots,
                                                          const std::vector<int>& botsBefore) {
@@ -148,6 +153,23 @@ void UIManager::installHooks() {
   };
   // With the keyboard and mouse the hero aims at the pointer.
   InputData::Hooks::Installed().isUsingMouse = [] { return instance && instance->IsUsingMouse(); };
+  // Warps and cinematic triggers fade the screen and swap the HUD for the letterbox.
+  LevelScreenHooks& screen = LevelScreenHooks::Installed();
+  screen.transitionExit = [](float seconds, bool unscaled) {
+    return instance ? instance->TransitionExit(seconds, unscaled) : engine::Tweens::NewSequence().AppendInterval(seconds);
+  };
+  screen.transitionEnter = [](float seconds, bool unscaled) {
+    return instance ? instance->TransitionEnter(seconds, unscaled) : engine::Tweens::NewSequence().AppendInterval(seconds);
+  };
+  screen.showHUD = [](bool show) {
+    if (instance) instance->ShowHUD(show);
+  };
+  screen.showLetterBox = [] {
+    if (instance) instance->ShowLetterBox();
+  };
+  screen.hideLetterBox = [] {
+    if (instance) instance->HideLetterBox();
+  };
   if (GameManager::instance) {
     GameManager::instance->SaveManager.hooks.showSaveIndicator = [](float seconds) {
       if (instance) instance->ShowSaveIndicator(seconds);
@@ -170,6 +192,12 @@ void UIManager::InitUIManager() {
   HideAll();
   SetTouchControlMode(Velmora::TouchControllerMode::Default);
   subscribeInput();
+  // Each scene brings its own camera rig, which takes the screen-shake choice as it comes up.
+  std::function<void(const engine::Scene&)> loaded = [](const engine::Scene&) {
+    OptionsScreen::ApplyScreenShake(GameManager::instance ? GameManager::instance->Settings().ScreenShakeEnabled
+                                                          : SettingsData().ScreenShakeEnabled);
+  };
+  subscriptions_.emplace_back(engine::SceneManager::Get().sceneLoaded, std::move(loaded));
 }
 
 void UIManager::subscribeInput() {

@@ -225,6 +225,12 @@ class BankReader {
       d.volume = std::clamp(number(e, "volume", 1.0f, at), 0.0f, 4.0f);
       d.fadeIn = std::max(0.0f, number(e, "fadeIn", 0.0f, at));
       d.fadeOut = std::max(0.0f, number(e, "fadeOut", 0.0f, at));
+      d.minDistance = std::max(0.0f, number(e, "minDistance", 0.0f, at));
+      d.maxDistance = std::max(0.0f, number(e, "maxDistance", 0.0f, at));
+      if (d.maxDistance > 0.0f && d.maxDistance <= d.minDistance) {
+        error(at, "maxDistance must be above minDistance; the event is heard everywhere");
+        d.minDistance = d.maxDistance = 0.0f;
+      }
       if (snapshots) {
         const json busVolumes = e.value("buses", json::object());
         for (const auto& [bus, v] : busVolumes.items()) {

@@ -7,7 +7,9 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
@@ -175,7 +177,19 @@ float AudioSystem::busGain(const AudioBusState* bus) const {
 }
 
 float AudioSystem::voiceVolume(const AudioInstanceState& s, float gain) const {
-  return std::clamp(s.description->volume * gain * busGain(s.bus), 0.0f, 1.0f);
+  return std::clamp(s.description->volume * gain * busGain(s.bus) * distanceGain(s), 0.0f, 1.0f);
+}
+
+float AudioSystem::distanceGain(const AudioInstanceState& s) const {
+  const EventDescription& d = *s.description;
+  if (d.maxDistance <= 0.0f || !listener_) return 1.0f;
+  // Across the screen's plane only: the camera stands back from the level by its depth.
+  const float dx = s.position.x - listener_->x;
+  const float dy = s.position.y - listener_->y;
+  const float distance = std::sqrt(dx * dx + dy * dy);
+  if (distance <= d.minDistance) return 1.0f;
+  if (distance >= d.maxDistance) return 0.0f;
+  return 1.0f - (distance - d.minDistance) / (d.maxDistance - d.minDistance);
 }
 
 int AudioSystem::sectionFor(const EventDescription& d) const {
@@ -338,7 +352,10 @@ void AudioSystem::advanceInstance(AudioInstanceState& s, float dt) {
   syncVoices(s);
 }
 
-void AudioSystem::UpdateCamera() { Advance(Time::unscaledDeltaTime()); }
+void AudioSystem::UpdateCamera() {
+  if (const Camera* camera = Camera::main()) SetListenerPosition(camera->transform().position());
+  Advance(Time::unscaledDeltaTime());
+}
 
 void AudioSystem::Advance(float seconds) {
   const float dt = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@
 #include "engine/audio/IAudioBackend.h"
 #include "engine/audio/VCA.h"
 #include "engine/core/EngineSystem.h"
+
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
@@ -47,6 +50,8 @@ class AudioSystem final : public EngineSystem {
   void UpdateCamera() override;
   // Moves the mix on by real seconds (the frame does this itself).
   void Advance(float seconds);
+  // Where placed events are heard from; the frame puts it at the main camera.
+  void SetListenerPosition(Vector3 position) { listener_ = position; }
 
   EventInstance CreateInstance(std::string_view path);
   Bus GetBus(std::string_view path);
@@ -88,6 +93,7 @@ class AudioSystem final : public EngineSystem {
   bool under(const AudioBusState* bus, const AudioBusState& root) const;
   float busGain(const AudioBusState* bus) const;
   float voiceVolume(const AudioInstanceState& s, float gain) const;
+  float distanceGain(const AudioInstanceState& s) const;
   void syncVoices(AudioInstanceState& s);
   void warnOnce(const std::string& key, const std::string& message);
 
@@ -99,6 +105,7 @@ class AudioSystem final : public EngineSystem {
   std::map<std::string, GlobalParameter, std::less<>> parameters_;
   std::vector<std::shared_ptr<AudioInstanceState>> instances_;
   std::set<std::string> warned_;
+  std::optional<Vector3> listener_;
 };
 
 }  // namespace engine

@@ -24,6 +24,10 @@ struct EventDescription {
   float volume = 1.0f;
   float fadeIn = 0.0f;   // snapshots only: seconds to full effect
   float fadeOut = 0.0f;  // seconds of fade when stopped allowing fade-out
+  // A placed event is at full volume up to minDistance from the listener and fades to silence at
+  // maxDistance; with maxDistance 0 it is heard the same everywhere.
+  float minDistance = 0.0f;
+  float maxDistance = 0.0f;
   // Chosen by a global parameter's value, floored and clamped; one section when no parameter.
   std::string sectionParameter;
   std::vector<Section> sections;

@@ -18,7 +18,8 @@ CameraSystem& CameraSystem::Install(Engine& engine) {
 void CameraSystem::UpdateCamera() {
   const float dt = Time::deltaTime();
   CameraRig* first = nullptr;
-  for (CameraRig* rig : World::FindObjectsOfType<CameraRig>()) {
+  World::FindObjectsOfType<CameraRig>(rigs_);
+  for (CameraRig* rig : rigs_) {
     if (!rig->enabled()) continue;
     if (!first) first = rig;
     rig->UpdateRig(dt);
@@ -28,7 +29,8 @@ void CameraSystem::UpdateCamera() {
   for (const auto& t : first->cameraTargets()) anyTarget = anyTarget || t->alive();
   if (!anyTarget) return;
   const Vector2 point = first->TargetsMidPoint();
-  for (CameraTrigger* trigger : World::FindObjectsOfType<CameraTrigger>()) {
+  World::FindObjectsOfType<CameraTrigger>(triggers_);
+  for (CameraTrigger* trigger : triggers_) {
     if (trigger->enabled()) trigger->Test(point);
   }
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
 
+class CameraRig;
+class CameraTrigger;
 class Engine;
 
 // Updates every active rig in the camera phase of the frame (scaled frame time), then tests the
@@ -14,6 +18,11 @@ class CameraSystem : public EngineSystem {
   static CameraSystem& Install(Engine& engine);
 
   void UpdateCamera() override;
+
+ private:
+  // Reused from frame to frame.
+  std::vector<CameraRig*> rigs_;
+  std::vector<CameraTrigger*> triggers_;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ GameObject* ObjectStore::Create(std::string name, GameObject* parent) {
   object->storeIndex_ = objects_.size();
   objects_.push_back(std::move(made));
   roots_.push_back(object);
+  ++hierarchyVersion_;
   if (parent) object->transform_.SetParent(&parent->transform_, false);
   return object;
 }
@@ -50,6 +51,7 @@ void ObjectStore::EndBatch() {
 }
 
 void ObjectStore::onAttached(GameObject& object, Component& c) {
+  ++hierarchyVersion_;
   c.sequence_ = nextSequence_++;
   pendingStart_.push_back(&c);
   if (c.callbacks_ & k_CallbackUpdate) updates_.push_back(&c);
@@ -111,6 +113,7 @@ void ObjectStore::onActiveChanged(GameObject& object, bool wasActive) {
 }
 
 void ObjectStore::onRootChanged(GameObject& object) {
+  ++hierarchyVersion_;
   bool isRoot = object.transform_.parent() == nullptr;
   auto it = std::find(roots_.begin(), roots_.end(), &object);
   if (isRoot && it == roots_.end()) roots_.push_back(&object);
@@ -169,6 +172,7 @@ void ObjectStore::destroyNow(GameObject& object) {
 
 void ObjectStore::FlushDestroys() {
   if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+  ++hierarchyVersion_;
   // Callbacks may ask for more destroys; those go in the same flush.
   std::vector<GameObject*> doomed;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
@@ -216,6 +220,8 @@ void ObjectStore::FlushDestroys() {
     }
     objects_.pop_back();
   }
+  // Again once they are gone: a walk made by a destroy callback saw them still there.
+  ++hierarchyVersion_;
 }
 
 void ObjectStore::compactLists() {
@@ -241,9 +247,22 @@ void ObjectStore::DestroyAll() {
 
 void ObjectStore::RunStarts() {
   if (pendingStart_.empty()) return;
-  std::vector<Component*> list;
+  // Disabled components wait here frame after frame, so the lists keep their room; a start
+  // pass begun inside another (a Start that runs one) uses lists of its own.
+  std::vector<Component*> ownList;
+  std::vector<Component*> ownWaiting;
+  const bool nested = runningStarts_;
+  std::vector<Component*>& list = nested ? ownList : startList_;
+  std::vector<Component*>& waiting = nested ? ownWaiting : startWaiting_;
+  runningStarts_ = true;
+  struct Running {
+    bool& flag;
+    bool was;
+    ~Running() { flag = was; }
+  } running{runningStarts_, nested};
+  list.clear();
+  waiting.clear();
   list.swap(pendingStart_);
-  std::vector<Component*> waiting;
   for (Component* c : list) {
     if (c->dead_ || c->destroyRequested_ || c->started_) continue;
     if (!c->awoken_ || !c->isActiveAndEnabled()) {
@@ -256,6 +275,8 @@ void ObjectStore::RunStarts() {
   // Components added by a Start wait behind the ones that were already waiting.
   waiting.insert(waiting.end(), pendingStart_.begin(), pendingStart_.end());
   pendingStart_.swap(waiting);
+  waiting.clear();
+  list.clear();
 }
 
 void ObjectStore::RunUpdates() {
@@ -295,8 +316,23 @@ void ObjectStore::RunFixedUpdates() {
 }
 
 void ObjectStore::ForEachObject(const std::function<void(GameObject&)>& visit) const {
-  std::vector<GameObject*> order;
-  for (GameObject* root : roots_) collectSubtree(*root, order);
+  // A visit may walk again (to look an object up) or change the hierarchy, so each depth of
+  // walking visits its own snapshot, and the snapshots keep their room from frame to frame.
+  if (walkDepth_ == walks_.size()) walks_.push_back(std::make_unique<Walk>());
+  Walk& walk = *walks_[walkDepth_];
+  std::vector<GameObject*>& order = walk.order;
+  struct Depth {
+    std::size_t& depth;
+    explicit Depth(std::size_t& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+  } depth(walkDepth_);
+  if (walk.version != hierarchyVersion_) {
+    order.clear();
+    for (GameObject* root : roots_) collectSubtree(*root, order);
+    walk.version = hierarchyVersion_;
+  }
   for (GameObject* g : order) visit(*g);
 }
 

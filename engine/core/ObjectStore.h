@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -51,11 +54,22 @@ class ObjectStore {
   // Depth-first over the hierarchy from the roots, in sibling order.
   void ForEachObject(const std::function<void(GameObject&)>& visit) const;
 
+  // Every component that is a T, in hierarchy order (objects as ForEachObject visits them, then
+  // each object's components in order), those of inactive objects and those being destroyed
+  // included. The list is kept until objects or components come or go or the order changes, so
+  // a per-frame search casts nothing. visit returns true to stop; it must not change the
+  // hierarchy (add, destroy or move objects or components).
+  template <class T, class Visit>
+  void ForEachComponentOfType(Visit&& visit) const;
+  // Changes whenever objects or components come or go or the hierarchy's order changes.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
   // Internal to the engine: called by GameObject.
   void onAttached(GameObject& object, Component& component);
   void onActiveChanged(GameObject& object, bool wasActive);
   void onComponentEnabledChanged(Component& component);
   void onRootChanged(GameObject& object);
+  void onSiblingOrderChanged() { ++hierarchyVersion_; }
 
  private:
   void awaken(Component& c);
@@ -81,6 +95,43 @@ class ObjectStore {
   bool listsDirty_ = false;
   std::uint64_t nextSequence_ = 1;
   std::uint64_t sceneGeneration_ = 1;
+  // RunStarts' lists, reused.
+  std::vector<Component*> startList_;
+  std::vector<Component*> startWaiting_;
+  bool runningStarts_ = false;
+  // ForEachObject's snapshots, one per depth of walks in progress, each with the hierarchy
+  // version it was taken at.
+  struct Walk {
+    std::vector<GameObject*> order;
+    std::uint64_t version = 0;
+  };
+  mutable std::vector<std::unique_ptr<Walk>> walks_;
+  mutable std::size_t walkDepth_ = 0;
+  std::uint64_t hierarchyVersion_ = 1;
+  // ForEachComponentOfType's lists by type: pointers already cast to the type.
+  struct TypeList {
+    std::vector<void*> items;
+    std::uint64_t version = 0;
+  };
+  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
 };
+
+template <class T, class Visit>
+void ObjectStore::ForEachComponentOfType(Visit&& visit) const {
+  TypeList& list = typeLists_[std::type_index(typeid(T))];
+  if (list.version != hierarchyVersion_) {
+    list.items.clear();
+    std::vector<void*>* items = &list.items;
+    ForEachObject([items](GameObject& g) {
+      for (const auto& c : g.components()) {
+        if (auto* typed = dynamic_cast<T*>(c.get())) items->push_back(typed);
+      }
+    });
+    list.version = hierarchyVersion_;
+  }
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    if (visit(static_cast<T*>(list.items[i]))) return;
+  }
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectStore.h"
 
 namespace engine {
 namespace {
@@ -109,6 +110,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  owner_.store_.onSiblingOrderChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -29,14 +29,20 @@ class World {
   static T* FindObjectOfType(bool includeInactive = false);
   template <class T>
   static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+  // The same into a list of the caller's, emptied first, so that a per-frame search can reuse it.
+  template <class T>
+  static void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
 };
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) {
   T* found = nullptr;
-  Engine::Current().objects().ForEachObject([&](GameObject& g) {
-    if (found || g.destroyRequested() || (!includeInactive && !g.activeInHierarchy())) return;
-    found = g.GetComponent<T>();
+  Engine::Current().objects().template ForEachComponentOfType<T>([&](T* c) {
+    if (c->destroyRequested()) return false;
+    const GameObject& g = c->gameObject();
+    if (g.destroyRequested() || (!includeInactive && !g.activeInHierarchy())) return false;
+    found = c;
+    return true;
   });
   return found;
 }
@@ -44,11 +50,20 @@ T* World::FindObjectOfType(bool includeInactive) {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> all;
-  Engine::Current().objects().ForEachObject([&](GameObject& g) {
-    if (g.destroyRequested() || (!includeInactive && !g.activeInHierarchy())) return;
-    g.GetComponents<T>(all);
-  });
+  FindObjectsOfType<T>(all, includeInactive);
   return all;
+}
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
+  out.clear();
+  Engine::Current().objects().template ForEachComponentOfType<T>([&](T* c) {
+    if (c->destroyRequested()) return false;
+    const GameObject& g = c->gameObject();
+    if (g.destroyRequested() || (!includeInactive && !g.activeInHierarchy())) return false;
+    out.push_back(c);
+    return false;
+  });
 }
 
 }  // namespace engine

@@ -29,8 +29,23 @@ bool isSavedGameRequest(InMemoryGameServices::Request request) {
 }
 }  // namespace
 
-InMemoryGameServices::InMemoryGameServices() : signedIn_(std::make_shared<bool>(false)) {
-  SetLocalPlayer(k_DefaultPlayerId, k_DefaultPlayerName);
+InMemoryGameServices::InMemoryGameServices() : session_(std::make_shared<Session>()) {
+  session_->owner = this;
+  localPlayerId_ = k_DefaultPlayerId;
+  account_.profiles[localPlayerId_] = k_DefaultPlayerName;
+}
+
+InMemoryGameServices::~InMemoryGameServices() { session_->owner = nullptr; }
+
+void InMemoryGameServices::SetAccount(GameServicesAccount account) {
+  account_ = std::move(account);
+  session_->signedIn = false;
+}
+
+void InMemoryGameServices::signedInByAnswer() {
+  if (account_.remembersSignIn) return;
+  account_.remembersSignIn = true;
+  OnAccountChanged();
 }
 
 void InMemoryGameServices::answer(Request request, std::function<void()> reply) {
@@ -54,8 +69,17 @@ void InMemoryGameServices::SetLatency(int frames) {
 }
 
 void InMemoryGameServices::SetLocalPlayer(std::string id, std::string userName) {
+  // The player it replaces was only a placeholder of this account, unless it has a score.
+  if (id != localPlayerId_) {
+    const bool scored = std::any_of(account_.boards.begin(), account_.boards.end(), [&](const auto& board) {
+      return std::any_of(board.second.begin(), board.second.end(),
+                         [&](const BoardRow& row) { return row.userId == localPlayerId_; });
+    });
+    if (!scored) account_.profiles.erase(localPlayerId_);
+  }
   localPlayerId_ = std::move(id);
-  profiles_[localPlayerId_] = std::move(userName);
+  account_.profiles[localPlayerId_] = std::move(userName);
+  OnAccountChanged();
 }
 
 std::string InMemoryGameServices::LocalUserId() const { return IsSignedIn() ? localPlayerId_ : std::string(); }
@@ -64,9 +88,13 @@ std::string InMemoryGameServices::LocalUserId() const { return IsSignedIn() ? lo
 
 void InMemoryGameServices::signIn(Request request, std::optional<SignInStatus> configured, SignInStatus failure,
                                   SignInCallback callback) {
-  const SignInStatus status = configured ? *configured : (IsSignedIn() ? SignInStatus::Success : failure);
-  answer(request, [signedIn = signedIn_, status, callback = std::move(callback)] {
-    if (status == SignInStatus::Success) *signedIn = true;
+  const bool known = IsSignedIn() || (request == Request::SignInSilent && account_.remembersSignIn);
+  const SignInStatus status = configured ? *configured : (known ? SignInStatus::Success : failure);
+  answer(request, [session = session_, status, callback = std::move(callback)] {
+    if (status == SignInStatus::Success) {
+      session->signedIn = true;
+      if (session->owner) session->owner->signedInByAnswer();
+    }
     callback(status);
   });
 }
@@ -91,15 +119,16 @@ void InMemoryGameServices::SetStatus(Request request, Status status) {
 }
 
 std::optional<std::string> InMemoryGameServices::Text(const std::string& fileName) const {
-  auto it = games_.find(fileName);
-  if (it == games_.end()) return std::nullopt;
+  auto it = account_.savedGames.find(fileName);
+  if (it == account_.savedGames.end()) return std::nullopt;
   return std::string(it->second.data.begin(), it->second.data.end());
 }
 
 void InMemoryGameServices::Put(const std::string& fileName, std::string_view text) {
-  Stored& stored = games_[fileName];
+  GameServicesAccount::SavedGame& stored = account_.savedGames[fileName];
   stored.metadata.fileName = fileName;
   stored.data.assign(text.begin(), text.end());
+  OnAccountChanged();
 }
 
 int InMemoryGameServices::RequestCount(Request request) const {
@@ -119,9 +148,11 @@ void InMemoryGameServices::OpenWithAutomaticConflictResolution(const std::string
   const Status status = savedGameStatus(Request::Open);
   SavedGameMetadata metadata;
   if (status == Status::Success) {
-    Stored& stored = games_[fileName];
+    const bool created = account_.savedGames.count(fileName) == 0;
+    GameServicesAccount::SavedGame& stored = account_.savedGames[fileName];
     stored.metadata.fileName = fileName;
     metadata = stored.metadata;
+    if (created) OnAccountChanged();
   }
   answer(Request::Open, [callback = std::move(callback), status, metadata] { callback(status, metadata); });
 }
@@ -130,8 +161,8 @@ void InMemoryGameServices::ReadBinaryData(const SavedGameMetadata& game, DataCal
   Status status = savedGameStatus(Request::Read);
   Bytes data;
   if (status == Status::Success) {
-    auto it = games_.find(game.fileName);
-    if (it == games_.end()) {
+    auto it = account_.savedGames.find(game.fileName);
+    if (it == account_.savedGames.end()) {
       status = Status::BadInputError;
     } else {
       data = it->second.data;
@@ -145,13 +176,14 @@ void InMemoryGameServices::CommitUpdate(const SavedGameMetadata& game, const Sav
   const Status status = savedGameStatus(Request::Commit);
   SavedGameMetadata metadata;
   if (status == Status::Success) {
-    Stored& stored = games_[game.fileName];
+    GameServicesAccount::SavedGame& stored = account_.savedGames[game.fileName];
     stored.metadata.fileName = game.fileName;
     stored.metadata.description = update.description;
     stored.metadata.totalTimePlayed = update.playedTime;
     stored.data = data;
     metadata = stored.metadata;
     commits_.push_back(Commit{game.fileName, update, std::move(data)});
+    OnAccountChanged();
   }
   answer(Request::Commit, [callback = std::move(callback), status, metadata] { callback(status, metadata); });
 }
@@ -160,37 +192,40 @@ void InMemoryGameServices::FetchAllSavedGames(DataSource /*source*/, ListCallbac
   const Status status = savedGameStatus(Request::FetchAll);
   std::vector<SavedGameMetadata> list;
   if (status == Status::Success) {
-    for (const auto& [name, stored] : games_) list.push_back(stored.metadata);
+    for (const auto& [name, stored] : account_.savedGames) list.push_back(stored.metadata);
   }
   answer(Request::FetchAll, [callback = std::move(callback), status, list = std::move(list)] { callback(status, list); });
 }
 
 void InMemoryGameServices::Delete(const SavedGameMetadata& game, StatusCallback callback) {
   const Status status = savedGameStatus(Request::Delete);
-  if (status == Status::Success) games_.erase(game.fileName);
+  if (status == Status::Success && account_.savedGames.erase(game.fileName) > 0) OnAccountChanged();
   answer(Request::Delete, [callback = std::move(callback), status] { callback(status); });
 }
 
 // ---- achievements
 
 void InMemoryGameServices::SetAchievement(const std::string& serviceId, bool completed) {
-  auto it = std::find_if(achievementStore_.begin(), achievementStore_.end(),
-                         [&](const ServiceAchievement& a) { return a.id == serviceId; });
-  if (it == achievementStore_.end()) {
-    achievementStore_.push_back(ServiceAchievement{serviceId, completed});
+  std::vector<ServiceAchievement>& store = account_.achievements;
+  auto it = std::find_if(store.begin(), store.end(), [&](const ServiceAchievement& a) { return a.id == serviceId; });
+  if (it == store.end()) {
+    store.push_back(ServiceAchievement{serviceId, completed});
+  } else if (it->completed == completed) {
+    return;
   } else {
     it->completed = completed;
   }
+  OnAccountChanged();
 }
 
 bool InMemoryGameServices::IsAchievementCompleted(const std::string& serviceId) const {
-  return std::any_of(achievementStore_.begin(), achievementStore_.end(),
+  return std::any_of(account_.achievements.begin(), account_.achievements.end(),
                      [&](const ServiceAchievement& a) { return a.id == serviceId && a.completed; });
 }
 
 void InMemoryGameServices::LoadAchievements(LoadCallback callback) {
   std::optional<List> list;
-  if (IsSignedIn() && !nullAchievementList_) list = achievementStore_;
+  if (IsSignedIn() && !nullAchievementList_) list = account_.achievements;
   answer(Request::LoadAchievements, [callback = std::move(callback), list = std::move(list)] { callback(list); });
 }
 
@@ -213,12 +248,16 @@ void InMemoryGameServices::placeRow(std::vector<BoardRow>& rows, BoardRow row) {
 }
 
 void InMemoryGameServices::SetScore(const std::string& boardId, const std::string& userId, std::int64_t value) {
-  std::vector<BoardRow>& rows = boards_[boardId];
+  std::vector<BoardRow>& rows = account_.boards[boardId];
   std::erase_if(rows, [&](const BoardRow& r) { return r.userId == userId; });
   placeRow(rows, BoardRow{userId, value});
+  OnAccountChanged();
 }
 
-void InMemoryGameServices::SetProfile(const std::string& id, const std::string& userName) { profiles_[id] = userName; }
+void InMemoryGameServices::SetProfile(const std::string& id, const std::string& userName) {
+  account_.profiles[id] = userName;
+  OnAccountChanged();
+}
 
 void InMemoryGameServices::ReportScore(std::int64_t value, const std::string& boardId, ReportCallback callback) {
   scoreReports_.push_back(ScoreReport{value, boardId});
@@ -228,7 +267,7 @@ void InMemoryGameServices::ReportScore(std::int64_t value, const std::string& bo
     success = false;
   }
   if (success) {
-    std::vector<BoardRow>& rows = boards_[boardId];
+    std::vector<BoardRow>& rows = account_.boards[boardId];
     auto mine = std::find_if(rows.begin(), rows.end(), [&](const BoardRow& r) { return r.userId == localPlayerId_; });
     // A board keeps each player's best (lowest) time only.
     if (mine == rows.end() || value < mine->value) SetScore(boardId, localPlayerId_, value);
@@ -238,8 +277,8 @@ void InMemoryGameServices::ReportScore(std::int64_t value, const std::string& bo
 
 LeaderboardScoreData InMemoryGameServices::scoresOf(const std::string& boardId, Start start, int rowCount) const {
   LeaderboardScoreData data;
-  auto board = boards_.find(boardId);
-  if (board == boards_.end()) return data;
+  auto board = account_.boards.find(boardId);
+  if (board == account_.boards.end()) return data;
   const std::vector<BoardRow>& rows = board->second;
   data.approxCount = rows.size();
   const std::size_t count = static_cast<std::size_t>(rowCount);
@@ -273,8 +312,8 @@ void InMemoryGameServices::LoadUsers(const std::vector<std::string>& userIds, Us
   std::vector<UserProfile> users;
   if (IsSignedIn()) {
     for (const std::string& id : userIds) {
-      auto it = profiles_.find(id);
-      if (it != profiles_.end()) users.push_back(UserProfile{id, it->second});
+      auto it = account_.profiles.find(id);
+      if (it != account_.profiles.end()) users.push_back(UserProfile{id, it->second});
     }
   }
   answer(Request::LoadUsers, [callback = std::move(callback), users = std::move(users)] { callback(users); });

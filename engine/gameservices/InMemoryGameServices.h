@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/gameservices/GameServices.h"
+#include "engine/gameservices/GameServicesAccount.h"
 
 namespace engine {
 
@@ -52,10 +53,13 @@ class InMemoryGameServices : public GameServices,
   };
 
   InMemoryGameServices();
+  ~InMemoryGameServices() override;
+  InMemoryGameServices(const InMemoryGameServices&) = delete;
+  InMemoryGameServices& operator=(const InMemoryGameServices&) = delete;
 
   void SetDebugLogEnabled(bool enabled) override { debugLogEnabled_ = enabled; }
   void Activate() override { activated_ = true; }
-  bool IsSignedIn() const override { return *signedIn_; }
+  bool IsSignedIn() const override { return session_->signedIn; }
   void AuthenticateSilent(SignInCallback callback) override;
   void AuthenticateInteractive(SignInCallback callback) override;
   std::string LocalUserId() const override;
@@ -81,9 +85,10 @@ class InMemoryGameServices : public GameServices,
   void LoadUsers(const std::vector<std::string>& userIds, UsersCallback callback) override;
 
  protected:
-  void SetSignedIn(bool signedIn) { *signedIn_ = signedIn; }
-  // The status that sign-in answers. Unset: Success while signed in; otherwise InternalError
-  // for the silent kind and Canceled for the interactive one. A Success answer signs in.
+  void SetSignedIn(bool signedIn) { session_->signedIn = signedIn; }
+  // The status that sign-in answers. Unset: Success while signed in (or, for the silent kind,
+  // when the account remembers the player); otherwise InternalError for the silent kind and
+  // Canceled for the interactive one. A Success answer signs in, and the account remembers it.
   void SetSilentSignInStatus(SignInStatus status) { silentStatus_ = status; }
   void SetInteractiveSignInStatus(SignInStatus status) { interactiveStatus_ = status; }
   void SetLocalPlayer(std::string id, std::string userName);
@@ -114,6 +119,12 @@ class InMemoryGameServices : public GameServices,
   // Creates or replaces a saved game without a commit record.
   void Put(const std::string& fileName, std::string_view text);
 
+  // The account as it stands, and a whole account put in its place (signed out).
+  const GameServicesAccount& account() const { return account_; }
+  void SetAccount(GameServicesAccount account);
+  // Runs after every change to the account (not to the switches above).
+  virtual void OnAccountChanged() {}
+
   const std::vector<Commit>& commits() const { return commits_; }
   // Every unlock and score report made, signed in or not, in call order.
   const std::vector<std::string>& unlocks() const { return unlocks_; }
@@ -123,13 +134,12 @@ class InMemoryGameServices : public GameServices,
   bool activated() const { return activated_; }
 
  private:
-  struct Stored {
-    SavedGameMetadata metadata;
-    Bytes data;
-  };
-  struct BoardRow {
-    std::string userId;
-    std::int64_t value = 0;
+  using BoardRow = GameServicesAccount::BoardRow;
+  // Shared with the answers in flight: a sign-in answer signs in when it arrives, and tells
+  // the services it came from while they are still there.
+  struct Session {
+    bool signedIn = false;
+    InMemoryGameServices* owner = nullptr;
   };
 
   // Counts the request and posts its answer as its delivery says.
@@ -141,8 +151,9 @@ class InMemoryGameServices : public GameServices,
   void placeRow(std::vector<BoardRow>& rows, BoardRow row);
   LeaderboardScoreData scoresOf(const std::string& boardId, Start start, int rowCount) const;
 
-  // Shared with the answers in flight, which sign in when they arrive.
-  std::shared_ptr<bool> signedIn_;
+  void signedInByAnswer();
+
+  std::shared_ptr<Session> session_;
   std::optional<SignInStatus> silentStatus_;
   std::optional<SignInStatus> interactiveStatus_;
   std::string localPlayerId_;
@@ -155,16 +166,12 @@ class InMemoryGameServices : public GameServices,
   std::map<Request, int> requests_;
   int latency_ = 1;
 
-  std::map<std::string, Stored> games_;
+  GameServicesAccount account_;
   std::vector<Commit> commits_;
 
-  std::vector<ServiceAchievement> achievementStore_;
   bool nullAchievementList_ = false;
   std::vector<std::string> unlocks_;
 
-  // Rows best (lowest) first; one per user.
-  std::map<std::string, std::vector<BoardRow>> boards_;
-  std::map<std::string, std::string> profiles_;
   bool noScores_ = false;
   bool reportsFail_ = false;
   std::vector<ScoreReport> scoreReports_;

@@ -238,6 +238,14 @@ std::unique_ptr<ControllerMap> ControllerMap::CreateFromXml(ControllerType type,
     Log::Warning("Input map: the XML text has no ControllerMap element");
     return nullptr;
   }
+  // A later format may mean its fields differently: better the defaults than a wrong reading.
+  if (const tinyxml2::XMLAttribute* version = root->FindAttribute("dataVersion")) {
+    int number = 0;
+    if (version->QueryIntValue(&number) != tinyxml2::XML_SUCCESS || number != 1) {
+      Log::Warning(std::string("Input map: the XML map has data version '") + version->Value() + "', which is not read here");
+      return nullptr;
+    }
+  }
   const char* typeName = root->Attribute("controllerType");
   if (!typeName || ParseControllerType(typeName) != type) {
     Log::Warning(std::string("Input map: the XML map is for controller type '") + (typeName ? typeName : "") + "', not " +

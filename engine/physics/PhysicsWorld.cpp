@@ -437,9 +437,50 @@ bool PhysicsWorld::testPair(Collider2D& a, Collider2D& b, bool trigger, Pair& ou
   return trigger ? best < 0.0f : best <= CONTACT_OFFSET;
 }
 
+namespace {
+// Whether the sorted list holds the key; if not, adds it in its place.
+bool InsertSorted(std::vector<std::uint64_t>& sorted, std::uint64_t key) {
+  auto at = std::lower_bound(sorted.begin(), sorted.end(), key);
+  if (at != sorted.end() && *at == key) return false;
+  sorted.insert(at, key);
+  return true;
+}
+bool ContainsSorted(const std::vector<std::uint64_t>& sorted, std::uint64_t key) {
+  return std::binary_search(sorted.begin(), sorted.end(), key);
+}
+}  // namespace
+
 void PhysicsWorld::contactPass() {
-  std::vector<Pair> now;
-  std::unordered_set<std::uint64_t> seen;
+  // Every list of the pass keeps its room from step to step.
+  std::vector<Pair>& now = now_;
+  std::vector<std::uint64_t>& seen = seen_;
+  now.clear();
+  seen.clear();
+  struct Mover {
+    PhysicsWorld* world;
+    Collider2D* c;
+  } mover{this, nullptr};
+  // One pointer captured, so the query's callable needs no room of its own.
+  const std::function<void(Collider2D&, b2Fixture&, int)> visit = [m = &mover](Collider2D& other, b2Fixture&, int) {
+    Collider2D* c = m->c;
+    if (&other == c) return;
+    if (c->body_ && c->body_ == other.body_) return;
+    const std::uint64_t key = Key(c->id_, other.id_);
+    if (ContainsSorted(m->world->seen_, key)) return;
+    const bool trigger = c->isTrigger || other.isTrigger;
+    // Solid pairs of dynamic bodies with static or dynamic shapes are Box2D's.
+    if (!trigger && !c->isCharacter() && !other.isCharacter() && !IsKinematic(*c) && !IsKinematic(other)) return;
+    InsertSorted(m->world->seen_, key);
+    if (!m->world->ShouldCollide(*c, other)) return;
+    Pair pair;
+    pair.trigger = trigger;
+    if (!m->world->testPair(*c, other, trigger, pair)) return;
+    pair.a = Ref<Collider2D>(c);
+    pair.b = Ref<Collider2D>(&other);
+    pair.idA = c->id_;
+    pair.idB = other.id_;
+    m->world->now_.push_back(std::move(pair));
+  };
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
     Collider2D* c = colliders_[i];
     if (c->fixtures_.empty() || !IsMover(*c)) continue;
@@ -448,27 +489,9 @@ void PhysicsWorld::contactPass() {
       for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) box.Combine(f->GetAABB(child));
     }
     const b2Vec2 margin(CONTACT_OFFSET, CONTACT_OFFSET);
+    mover.c = c;
     QueryAabb({box.lowerBound.x - margin.x, box.lowerBound.y - margin.y},
-              {box.upperBound.x + margin.x, box.upperBound.y + margin.y},
-              [&](Collider2D& other, b2Fixture&, int) {
-                if (&other == c) return;
-                if (c->body_ && c->body_ == other.body_) return;
-                const std::uint64_t key = Key(c->id_, other.id_);
-                if (seen.contains(key)) return;
-                const bool trigger = c->isTrigger || other.isTrigger;
-                // Solid pairs of dynamic bodies with static or dynamic shapes are Box2D's.
-                if (!trigger && !c->isCharacter() && !other.isCharacter() && !IsKinematic(*c) && !IsKinematic(other)) return;
-                seen.insert(key);
-                if (!ShouldCollide(*c, other)) return;
-                Pair pair;
-                pair.trigger = trigger;
-                if (!testPair(*c, other, trigger, pair)) return;
-                pair.a = Ref<Collider2D>(c);
-                pair.b = Ref<Collider2D>(&other);
-                pair.idA = c->id_;
-                pair.idB = other.id_;
-                now.push_back(std::move(pair));
-              });
+              {box.upperBound.x + margin.x, box.upperBound.y + margin.y}, visit);
   }
   for (b2Contact* k = world_.GetContactList(); k; k = k->GetNext()) {
     if (!k->IsTouching() || k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor()) continue;
@@ -476,8 +499,7 @@ void PhysicsWorld::contactPass() {
     Collider2D* b = ColliderOf(*k->GetFixtureB());
     if (!a || !b || a == b) continue;
     const std::uint64_t key = Key(a->id_, b->id_);
-    if (seen.contains(key)) continue;
-    seen.insert(key);
+    if (!InsertSorted(seen, key)) continue;
     b2WorldManifold manifold;
     k->GetWorldManifold(&manifold);
     Pair pair;
@@ -491,15 +513,22 @@ void PhysicsWorld::contactPass() {
     now.push_back(std::move(pair));
   }
 
-  std::vector<Event> events = std::move(pending_);
-  pending_.clear();
-  std::unordered_map<std::uint64_t, std::size_t> before;
-  for (std::size_t i = 0; i < pairs_.size(); ++i) before[Key(pairs_[i].idA, pairs_[i].idB)] = i;
-  std::vector<bool> kept(pairs_.size(), false);
+  // The exits from disabling come first, then this pass's events.
+  std::vector<Event>& events = events_;
+  events.clear();
+  std::swap(events, pending_);
+  // The last pass's pairs by key (each key is there once), to find the ones still touching.
+  std::vector<std::pair<std::uint64_t, std::size_t>>& before = before_;
+  before.clear();
+  for (std::size_t i = 0; i < pairs_.size(); ++i) before.emplace_back(Key(pairs_[i].idA, pairs_[i].idB), i);
+  std::sort(before.begin(), before.end());
+  std::vector<char>& kept = kept_;
+  kept.assign(pairs_.size(), 0);
   for (const Pair& p : now) {
-    auto it = before.find(Key(p.idA, p.idB));
-    if (it != before.end() && pairs_[it->second].trigger == p.trigger) {
-      kept[it->second] = true;
+    const std::uint64_t key = Key(p.idA, p.idB);
+    auto it = std::lower_bound(before.begin(), before.end(), std::pair<std::uint64_t, std::size_t>{key, 0});
+    if (it != before.end() && it->first == key && pairs_[it->second].trigger == p.trigger) {
+      kept[it->second] = 1;
       events.push_back({EventKind::Stay, p});
     } else {
       events.push_back({EventKind::Enter, p});
@@ -508,8 +537,10 @@ void PhysicsWorld::contactPass() {
   for (std::size_t i = 0; i < pairs_.size(); ++i) {
     if (!kept[i]) events.push_back({EventKind::Exit, pairs_[i]});
   }
-  pairs_ = std::move(now);
+  std::swap(pairs_, now);
+  now.clear();
   dispatch(events);
+  events.clear();
 }
 
 void PhysicsWorld::dispatch(std::vector<Event>& events) {
@@ -523,7 +554,23 @@ void PhysicsWorld::dispatch(std::vector<Event>& events) {
 }
 
 void PhysicsWorld::deliver(Collider2D& self, Collider2D& other, const Event& event, bool selfIsA) {
-  Collision2D collision;
+  // The outermost delivery reuses one collision (and its contact list); one made inside a
+  // callback has its own.
+  Collision2D local;
+  Collision2D& collision = delivering_ ? local : collision_;
+  std::vector<ContactPoint2D> room = std::move(collision.contacts);
+  collision = Collision2D{};
+  collision.contacts = std::move(room);
+  collision.contacts.clear();
+  const bool outer = !delivering_;
+  delivering_ = true;
+  struct Outer {
+    bool& flag;
+    bool outer;
+    ~Outer() {
+      if (outer) flag = false;
+    }
+  } leave{delivering_, outer};
   if (!event.pair.trigger) {
     collision.collider = &other;
     collision.otherCollider = &self;

@@ -11,6 +11,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/physics/Collision2D.h"
 
 namespace engine {
 
@@ -111,6 +112,14 @@ class PhysicsWorld {
   std::vector<Pair> pairs_;  // touching after the last pass, in the order found
   std::unordered_set<std::uint64_t> ignored_;
   std::vector<Event> pending_;  // exits from disabling between steps
+  // The contact pass's lists and the delivered collision, kept for their room.
+  std::vector<Pair> now_;
+  std::vector<std::uint64_t> seen_;
+  std::vector<Event> events_;
+  std::vector<std::pair<std::uint64_t, std::size_t>> before_;
+  std::vector<char> kept_;
+  Collision2D collision_;
+  bool delivering_ = false;
 };
 
 }  // namespace engine

@@ -19,10 +19,17 @@ void Camera::Fields(FieldIO& io) {
 }
 
 Camera* Camera::main() {
+  // The first active object's first camera, if that one is enabled.
   Camera* found = nullptr;
-  Engine::Current().objects().ForEachObject([&](GameObject& g) {
-    if (found || g.destroyRequested() || !g.activeInHierarchy()) return;
-    if (auto* c = g.GetComponent<Camera>(); c && c->enabled()) found = c;
+  const GameObject* last = nullptr;
+  Engine::Current().objects().ForEachComponentOfType<Camera>([&](Camera* c) {
+    if (c->destroyRequested()) return false;
+    const GameObject& g = c->gameObject();
+    if (&g == last) return false;
+    last = &g;
+    if (g.destroyRequested() || !g.activeInHierarchy() || !c->enabled()) return false;
+    found = c;
+    return true;
   });
   return found;
 }

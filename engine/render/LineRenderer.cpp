@@ -51,11 +51,14 @@ std::vector<Vector3> LineRenderer::WorldPoints() const {
 }
 
 Rect LineRenderer::worldBounds() const {
-  const std::vector<Vector3> points = WorldPoints();
-  if (points.size() < 2) return {};
+  // Walked in place, not built: every line is culled every frame.
+  if (positions_.size() < 2) return {};
   const float pad = std::max(startWidth, endWidth) * widthMultiplier * 0.5f;
-  float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-  for (const Vector3& p : points) {
+  const auto world = [&](const Vector3& p) { return useWorldSpace ? p : transform().TransformPoint(p); };
+  const Vector3 first = world(positions_[0]);
+  float minX = first.x, maxX = first.x, minY = first.y, maxY = first.y;
+  for (const Vector3& local : positions_) {
+    const Vector3 p = world(local);
     minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
   }

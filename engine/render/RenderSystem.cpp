@@ -52,6 +52,10 @@ void RenderSystem::AddTextOwner(std::function<bool(const GameObject&)> owns) {
 
 void RenderSystem::ReleaseWindow() { backend_ = std::make_unique<NullRenderBackend>(); }
 
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
 RenderSystem* RenderSystem::Current() {
   return Engine::HasCurrent() ? Engine::Current().GetSystem<RenderSystem>() : nullptr;
 }
@@ -64,15 +68,21 @@ std::optional<Vector2> RenderSystem::TextureSize(const std::string& path) {
 void RenderSystem::Draw() {
   const float dt = Time::deltaTime();
   const float unscaledDt = Time::unscaledDeltaTime();
+  const bool draw = drawsThisFrame();
 
   // Gather first: simulation and visibility callbacks may change the objects.
-  std::vector<Ref<Renderer>> all;
-  std::vector<Ref<Text>> texts;
-  Engine::Current().objects().ForEachObject([&](GameObject& g) {
-    for (const auto& c : g.components()) {
-      if (auto* r = dynamic_cast<Renderer*>(c.get())) all.emplace_back(r);
-      if (auto* t = dynamic_cast<Text*>(c.get())) texts.emplace_back(t);
-    }
+  std::vector<Ref<Renderer>>& all = renderers_;
+  std::vector<Ref<Text>>& texts = texts_;
+  all.clear();
+  texts.clear();
+  const ObjectStore& objects = Engine::Current().objects();
+  objects.ForEachComponentOfType<Renderer>([&](Renderer* r) {
+    all.emplace_back(r);
+    return false;
+  });
+  objects.ForEachComponentOfType<Text>([&](Text* t) {
+    texts.emplace_back(t);
+    return false;
   });
 
   Camera* camera = Camera::main();
@@ -84,10 +94,12 @@ void RenderSystem::Draw() {
     width = static_cast<int>(output->x);
     height = static_cast<int>(output->y);
   }
-  std::vector<DrawCommand> commands;
+  std::vector<DrawCommand>& commands = commands_;
+  commands.clear();
   RenderContext context(cameraPosition, size, width, height, *backend_, commands);
 
-  std::vector<std::pair<Ref<Renderer>, bool>> seen;
+  std::vector<std::pair<Ref<Renderer>, bool>>& seen = seen_;
+  seen.clear();
   for (const Ref<Renderer>& ref : all) {
     Renderer* r = ref.get();
     if (!r || r->destroyRequested() || r->gameObject().destroyRequested()) continue;
@@ -97,34 +109,39 @@ void RenderSystem::Draw() {
     if (drawn && ref) {
       const Rect bounds = r->worldBounds();
       visible = (bounds.width > 0.0f || bounds.height > 0.0f) && overlaps(bounds, context.viewRect());
-      if (visible) r->Submit(context);
+      if (visible && draw) r->Submit(context);
     }
     if (visible != r->isVisible()) seen.emplace_back(ref, visible);
   }
-  for (const Ref<Text>& ref : texts) {
-    Text* t = ref.get();
-    if (!t || t->destroyRequested() || !t->enabled() || t->gameObject().destroyRequested() ||
-        !t->gameObject().activeInHierarchy()) {
-      continue;
+  if (draw) {
+    for (const Ref<Text>& ref : texts) {
+      Text* t = ref.get();
+      if (!t || t->destroyRequested() || !t->enabled() || t->gameObject().destroyRequested() ||
+          !t->gameObject().activeInHierarchy()) {
+        continue;
+      }
+      const GameObject& g = t->gameObject();
+      if (std::any_of(textOwners_.begin(), textOwners_.end(), [&](const auto& owns) { return owns(g); })) continue;
+      WorldTextDrawer::Append(*t, context, commands);
     }
-    const GameObject& g = t->gameObject();
-    if (std::any_of(textOwners_.begin(), textOwners_.end(), [&](const auto& owns) { return owns(g); })) continue;
-    WorldTextDrawer::Append(*t, context, commands);
-  }
-  collecting_.Invoke(commands);
-  std::stable_sort(commands.begin(), commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    return a.order < b.order;
-  });
-  sorted_ = std::move(commands);
+    collecting_.Invoke(commands);
+    std::stable_sort(commands.begin(), commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
+      if (a.layer != b.layer) return a.layer < b.layer;
+      return a.order < b.order;
+    });
+    // The last frame's commands go back as room for the next.
+    std::swap(sorted_, commands);
 
-  backend_->BeginFrame(camera ? camera->backgroundColor : Color{0.07f, 0.08f, 0.11f, 1.0f});
-  backend_->Submit(sorted_);
-  if (screenshot_) {
-    if (!backend_->SaveScreenshot(*screenshot_)) Log::Error("The screenshot " + *screenshot_ + " was not written");
-    screenshot_.reset();
+    backend_->BeginFrame(camera ? camera->backgroundColor : Color{0.07f, 0.08f, 0.11f, 1.0f});
+    backend_->Submit(sorted_);
+    if (screenshot_) {
+      if (!backend_->SaveScreenshot(*screenshot_)) Log::Error("The screenshot " + *screenshot_ + " was not written");
+      screenshot_.reset();
+    }
+    backend_->EndFrame();
+  } else {
+    sorted_.clear();
   }
-  backend_->EndFrame();
 
   for (auto& [ref, visible] : seen) {
     if (Renderer* r = ref.get()) r->reportVisible(visible);

@@ -8,6 +8,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/RenderBackend.h"
@@ -18,6 +19,8 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class Renderer;
+class Text;
 
 // Draws the frame after the camera phase: simulates particles and trails, culls against the
 // main camera (reporting visibility changes), draws the Text components that no other facility
@@ -46,7 +49,16 @@ class RenderSystem : public EngineSystem {
   // Drops the window's renderer (drawing goes to the null backend from now on). The window
   // runner calls this before it destroys the window, which the engine outlives.
   void ReleaseWindow();
+  // Draws to this backend from the next frame on (an offscreen picture, say).
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
   RenderBackend& backend() { return *backend_; }
+  // With no one to look (a headless run), a frame still simulates and culls, so what reacts to
+  // being seen behaves the same, but builds and hands over no drawing. A screenshot asked for
+  // draws its frame all the same.
+  void SetSkipDrawing(bool skip) { skipDrawing_ = skip; }
+  bool skipDrawing() const { return skipDrawing_; }
+  // Whether this frame draws: not skipping, or a screenshot is due.
+  bool drawsThisFrame() const { return !skipDrawing_ || screenshot_.has_value(); }
   // This frame's commands, sorted, as submitted.
   const std::vector<DrawCommand>& lastFrame() const { return sorted_; }
   // Other facilities (the UI) add their own commands here before the sort.
@@ -61,6 +73,12 @@ class RenderSystem : public EngineSystem {
   std::optional<std::string> screenshot_;
   Event<std::vector<DrawCommand>&> collecting_;
   std::vector<std::function<bool(const GameObject&)>> textOwners_;
+  bool skipDrawing_ = false;
+  // Kept from frame to frame so that a frame reuses their room.
+  std::vector<Ref<Renderer>> renderers_;
+  std::vector<Ref<Text>> texts_;
+  std::vector<std::pair<Ref<Renderer>, bool>> seen_;
+  std::vector<DrawCommand> commands_;
 };
 
 }  // namespace engine

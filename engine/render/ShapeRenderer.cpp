@@ -28,13 +28,16 @@ void ShapeRenderer::Fields(FieldIO& io) {
   io.Field("color", color);
 }
 
-std::vector<Vector2> ShapeRenderer::Outline() const {
-  std::vector<Vector2> out;
+template <class Visit>
+void ShapeRenderer::forEachOutlinePoint(Visit&& visit) const {
   const int sides = std::clamp(segments, 3, 256);
   const Vector2 half = size * 0.5f;
   switch (shape) {
     case Shape::Rectangle:
-      out = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+      visit(Vector2{-half.x, -half.y});
+      visit(Vector2{half.x, -half.y});
+      visit(Vector2{half.x, half.y});
+      visit(Vector2{-half.x, half.y});
       break;
     case Shape::RoundedRectangle: {
       const float r = std::clamp(cornerRadius, 0.0f, std::min(std::fabs(half.x), std::fabs(half.y)));
@@ -45,7 +48,7 @@ std::vector<Vector2> ShapeRenderer::Outline() const {
         const float start = -k_Pi / 2.0f + static_cast<float>(corner) * k_Pi / 2.0f;
         for (int i = 0; i <= perCorner; ++i) {
           const float a = start + (k_Pi / 2.0f) * static_cast<float>(i) / static_cast<float>(perCorner);
-          out.push_back(centres[corner] + Vector2{std::cos(a), std::sin(a)} * r);
+          visit(centres[corner] + Vector2{std::cos(a), std::sin(a)} * r);
         }
       }
       break;
@@ -53,29 +56,50 @@ std::vector<Vector2> ShapeRenderer::Outline() const {
     case Shape::Circle:
       for (int i = 0; i < sides; ++i) {
         const float a = 2.0f * k_Pi * static_cast<float>(i) / static_cast<float>(sides);
-        out.push_back(Vector2{std::cos(a), std::sin(a)} * radius);
+        visit(Vector2{std::cos(a), std::sin(a)} * radius);
       }
       break;
     case Shape::Polygon:
-      out = points;
+      for (const Vector2& p : points) visit(p);
       break;
   }
+}
+
+std::vector<Vector2> ShapeRenderer::Outline() const {
+  std::vector<Vector2> out;
+  forEachOutlinePoint([&](Vector2 p) { out.push_back(p); });
   return out;
 }
 
 Rect ShapeRenderer::worldBounds() const {
-  const std::vector<Vector2> outline = Outline();
-  if (outline.size() < 3) return {};
-  Vector2 lo = outline.front(), hi = outline.front();
-  for (const Vector2& p : outline) {
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  // Every shape is culled every frame: its local box is kept until the fields that make the
+  // outline change.
+  LocalBox& box = localBox_;
+  if (!box.valid || box.shape != shape || box.size.x != size.x || box.size.y != size.y ||
+      box.cornerRadius != cornerRadius || box.radius != radius || box.segments != segments ||
+      (shape == Shape::Polygon && box.points != points)) {
+    box.valid = true;
+    box.shape = shape;
+    box.size = size;
+    box.cornerRadius = cornerRadius;
+    box.radius = radius;
+    box.segments = segments;
+    if (shape == Shape::Polygon) box.points = points;
+    box.count = 0;
+    forEachOutlinePoint([&](Vector2 p) {
+      if (box.count++ == 0) box.lo = box.hi = p;
+      box.lo = {std::min(box.lo.x, p.x), std::min(box.lo.y, p.y)};
+      box.hi = {std::max(box.hi.x, p.x), std::max(box.hi.y, p.y)};
+    });
   }
-  return boundsOf(transform(), lo, hi);
+  if (box.count < 3) return {};
+  return boundsOf(transform(), box.lo, box.hi);
 }
 
 void ShapeRenderer::Submit(RenderContext& context) {
-  const std::vector<Vector2> outline = Outline();
+  std::vector<Vector2>& outline = outline_;
+  outline.clear();
+  forEachOutlinePoint([&](Vector2 p) { outline.push_back(p); });
   if (outline.size() < 3) {
     if (shape == Shape::Polygon && !warnedOutline_) {
       warnedOutline_ = true;

@@ -33,7 +33,25 @@ class ShapeRenderer : public Renderer, public ColorTarget {
   void Submit(RenderContext& context) override;
 
  private:
+  template <class Visit>
+  void forEachOutlinePoint(Visit&& visit) const;
+
   bool warnedOutline_ = false;
+  std::vector<Vector2> outline_;  // reused by each drawn frame
+  // The outline's local box and what it was made from.
+  struct LocalBox {
+    bool valid = false;
+    Shape shape = Shape::Rectangle;
+    Vector2 size{};
+    float cornerRadius = 0.0f;
+    float radius = 0.0f;
+    int segments = 0;
+    std::vector<Vector2> points;
+    int count = 0;
+    Vector2 lo{};
+    Vector2 hi{};
+  };
+  mutable LocalBox localBox_;
 };
 
 }  // namespace engine

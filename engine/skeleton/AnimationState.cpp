@@ -117,7 +117,9 @@ void AnimationState::collect(const std::shared_ptr<TrackEntry>& entry, float fro
   if (!entry->animation || !(to > from)) return;
   const AnimationData& a = *entry->animation;
   const float d = a.duration;
-  std::vector<Pending> found;
+  // Added straight to out, then put in time order where they lie.
+  std::vector<Pending>& found = out;
+  const std::size_t firstFound = out.size();
   auto event = [&](const AnimationData::EventKey& key, float at) {
     const SkeletonEventData& ed = data_->events[static_cast<std::size_t>(key.event)];
     Pending p;
@@ -151,14 +153,28 @@ void AnimationState::collect(const std::shared_ptr<TrackEntry>& entry, float fro
     }
     if (d > 0.0f ? (from < d && d <= to) : (from <= 0.0f && to > 0.0f)) complete(d);
   }
-  std::stable_sort(found.begin(), found.end(), [](const Pending& x, const Pending& y) { return x.at < y.at; });
-  for (auto& p : found) out.push_back(std::move(p));
+  // An insertion sort: stable, and with no buffer of its own (a few keys at most).
+  for (std::size_t i = firstFound + 1; i < out.size(); ++i) {
+    for (std::size_t j = i; j > firstFound && out[j].at < out[j - 1].at; --j) std::swap(out[j], out[j - 1]);
+  }
 }
 
 void AnimationState::Update(float deltaTime) {
   const float delta = deltaTime * timeScale;
-  std::vector<Pending> pending;
-  std::vector<int> cleared;
+  // The lists keep their room; an update begun by a listener of this one has lists of its own.
+  std::vector<Pending> ownPending;
+  std::vector<int> ownCleared;
+  const bool nested = updating_;
+  std::vector<Pending>& pending = nested ? ownPending : pending_;
+  std::vector<int>& cleared = nested ? ownCleared : cleared_;
+  pending.clear();
+  cleared.clear();
+  updating_ = true;
+  struct Updating {
+    bool& flag;
+    bool was;
+    ~Updating() { flag = was; }
+  } updating{updating_, nested};
   for (auto& [index, slot] : tracks_) {
     if (!slot) continue;
     std::shared_ptr<TrackEntry> current = slot;
@@ -203,27 +219,49 @@ void AnimationState::Update(float deltaTime) {
     if (p.complete) Complete.Invoke(*p.entry);
     else Event.Invoke(*p.entry, p.event);
   }
+  pending.clear();  // lets the entries go
 }
 
-SkeletonPose AnimationState::poseOf(const TrackEntry& entry, const SkeletonPose& below, const SkeletonPose& setup) const {
-  SkeletonPose pose = below;
-  if (entry.animation) entry.animation->Apply(pose, setup, entry.animationTime());
+SkeletonPose& AnimationState::scratchPose(std::size_t level) const {
+  // A deque keeps the poses already handed out in place as it grows.
+  while (scratch_.size() <= level) scratch_.emplace_back();
+  return scratch_[level];
+}
+
+void AnimationState::poseInto(const TrackEntry& entry, const SkeletonPose& below, const SkeletonPose& setup,
+                              std::size_t level, SkeletonPose& out) const {
+  out = below;
+  if (entry.animation) entry.animation->Apply(out, setup, entry.animationTime());
   if (entry.mixingFrom && entry.mixDuration > 0.0f && entry.mixTime < entry.mixDuration) {
     const TrackEntry& fading = *entry.mixingFrom;
-    SkeletonPose from = poseOf(fading, below, setup);
-    if (fading.alpha < 1.0f) from = SkeletonPose::Lerp(below, from, std::max(0.0f, fading.alpha));
-    pose = SkeletonPose::Lerp(from, pose, entry.mixTime / entry.mixDuration);
+    SkeletonPose& from = scratchPose(level);
+    poseInto(fading, below, setup, level + 1, from);
+    SkeletonPose& blended = scratchPose(level + 1);
+    if (fading.alpha < 1.0f) {
+      SkeletonPose::Lerp(below, from, std::max(0.0f, fading.alpha), blended);
+      std::swap(from, blended);
+    }
+    SkeletonPose::Lerp(from, out, entry.mixTime / entry.mixDuration, blended);
+    std::swap(out, blended);
   }
-  return pose;
 }
 
 void AnimationState::Apply(Skeleton& skeleton) const {
+  // The poses are worked out in buffers kept from frame to frame.
   const SkeletonPose& setup = skeleton.setupPose();
-  SkeletonPose pose = setup;
+  SkeletonPose& pose = scratchPose(0);
+  SkeletonPose& next = scratchPose(1);
+  SkeletonPose& blended = scratchPose(2);
+  pose = setup;
   for (const auto& [index, entry] : tracks_) {
     if (!entry) continue;
-    SkeletonPose next = poseOf(*entry, pose, setup);
-    pose = entry->alpha >= 1.0f ? std::move(next) : SkeletonPose::Lerp(pose, next, std::max(0.0f, entry->alpha));
+    poseInto(*entry, pose, setup, 3, next);
+    if (entry->alpha >= 1.0f) {
+      std::swap(pose, next);
+    } else {
+      SkeletonPose::Lerp(pose, next, std::max(0.0f, entry->alpha), blended);
+      std::swap(pose, blended);
+    }
   }
   skeleton.ApplyPose(pose);
   for (const auto& [index, entry] : tracks_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -59,10 +60,19 @@ class AnimationState {
   void setCurrent(int trackIndex, std::shared_ptr<TrackEntry> entry);
   std::shared_ptr<TrackEntry> queue(int trackIndex, std::shared_ptr<TrackEntry> entry, float delay);
   void collect(const std::shared_ptr<TrackEntry>& entry, float from, float to, std::vector<Pending>& out) const;
-  SkeletonPose poseOf(const TrackEntry& entry, const SkeletonPose& below, const SkeletonPose& setup) const;
+  // The entry's pose over below into out, which must not be below; temporaries are the scratch
+  // poses from level on.
+  void poseInto(const TrackEntry& entry, const SkeletonPose& below, const SkeletonPose& setup, std::size_t level,
+                SkeletonPose& out) const;
+  SkeletonPose& scratchPose(std::size_t level) const;
 
   std::shared_ptr<const SkeletonData> data_;
   std::map<int, std::shared_ptr<TrackEntry>> tracks_;
+  mutable std::deque<SkeletonPose> scratch_;
+  // Update's lists, kept for their room.
+  std::vector<Pending> pending_;
+  std::vector<int> cleared_;
+  bool updating_ = false;
 };
 
 }  // namespace engine

@@ -17,9 +17,21 @@ float AngleDelta(float a, float b) {
 }  // namespace
 
 SkeletonPose SkeletonPose::Lerp(const SkeletonPose& from, const SkeletonPose& to, float alpha) {
-  if (alpha <= 0.0f) return from;
-  if (alpha >= 1.0f) return to;
-  SkeletonPose out = from;
+  SkeletonPose out;
+  Lerp(from, to, alpha, out);
+  return out;
+}
+
+void SkeletonPose::Lerp(const SkeletonPose& from, const SkeletonPose& to, float alpha, SkeletonPose& out) {
+  if (alpha <= 0.0f) {
+    out = from;
+    return;
+  }
+  if (alpha >= 1.0f) {
+    out = to;
+    return;
+  }
+  out = from;
   const std::size_t bones = std::min(from.bones.size(), to.bones.size());
   for (std::size_t i = 0; i < bones; ++i) {
     const BoneLocal& a = from.bones[i];
@@ -37,7 +49,6 @@ SkeletonPose SkeletonPose::Lerp(const SkeletonPose& from, const SkeletonPose& to
     const Color& b = to.slotColors[i];
     out.slotColors[i] = {Mix(a.r, b.r, alpha), Mix(a.g, b.g, alpha), Mix(a.b, b.b, alpha), Mix(a.a, b.a, alpha)};
   }
-  return out;
 }
 
 }  // namespace engine

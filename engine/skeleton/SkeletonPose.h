@@ -20,6 +20,8 @@ struct SkeletonPose {
 
   // from blended towards to by alpha 0..1 (rotations the short way round).
   static SkeletonPose Lerp(const SkeletonPose& from, const SkeletonPose& to, float alpha);
+  // The same into out, reusing its room; out must be neither from nor to.
+  static void Lerp(const SkeletonPose& from, const SkeletonPose& to, float alpha, SkeletonPose& out);
 };
 
 }  // namespace engine

@@ -28,6 +28,7 @@ class SkeletonRenderer : public Renderer {
 
  private:
   bool warnedSprite_ = false;
+  std::vector<Vector2> outline_;  // reused by each drawn slot
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/SpriteGlyph.h"
 #include "engine/text/Text.h"
+#include "engine/text/TextStyleSheet.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -98,10 +99,10 @@ Rect intersect(const Rect& a, const Rect& b) {
 }
 
 WalkState enter(const GameObject& g, WalkState state, const OutputMap& map) {
-  std::vector<CanvasGroup*> groups;
-  g.GetComponents<CanvasGroup>(groups);
-  for (CanvasGroup* group : groups) {
-    if (!group->enabled()) continue;
+  // Straight over the components: this runs for every node of every canvas every frame.
+  for (const auto& component : g.components()) {
+    auto* group = dynamic_cast<CanvasGroup*>(component.get());
+    if (!group || group->destroyRequested() || !group->enabled()) continue;
     if (group->ignoreParentGroups) {
       state.alpha = group->alpha;
       state.interactable = group->interactable;
@@ -226,6 +227,61 @@ void emitImage(const Image& image, const QuadWriter& w) {
   }
 }
 
+// Behind each run of characters in a style with a background (on one line, one after the
+// other), the style's picture, sliced so that its border keeps its size whatever the run's width.
+void emitStyleBackgrounds(const std::vector<CharacterInfo>& characters, const Rect& r, const UIMatrix& m,
+                          const OutputMap& map, const UIDrawItem& like, std::vector<UIDrawItem>& out) {
+  std::size_t i = 0;
+  while (i < characters.size()) {
+    const CharacterInfo& first = characters[i];
+    const TextStyleSheet::Style* style = first.style.empty() ? nullptr : TextStyleSheet::Find(first.style);
+    if (!style || style->background.empty()) {
+      ++i;
+      continue;
+    }
+    float x0 = first.origin, x1 = first.xAdvance;  // xAdvance: where the pen stands after it
+    float size = first.pointSize;
+    const float baseline = first.baseline;
+    std::size_t j = i + 1;
+    for (; j < characters.size(); ++j) {
+      const CharacterInfo& ch = characters[j];
+      if (ch.style != first.style || ch.lineNumber != first.lineNumber) break;
+      x0 = std::min(x0, ch.origin);
+      x1 = std::max(x1, ch.xAdvance);
+      size = std::max(size, ch.pointSize);
+    }
+    i = j;
+    const float pad = style->paddingEms * size;
+    const float left = x0 - pad, right = x1 + pad;
+    const float bottom = baseline - 0.32f * size, top = baseline + 0.92f * size;
+    const float border = std::min({style->borderEms * size, (right - left) * 0.5f, (top - bottom) * 0.5f});
+    const float bu = style->borderUv;
+    const float xs[4] = {left, left + border, right - border, right};
+    const float ys[4] = {bottom, bottom + border, top - border, top};
+    const float us[4] = {0.0f, bu, 1.0f - bu, 1.0f};
+    const float vs[4] = {1.0f, 1.0f - bu, bu, 0.0f};  // v runs down the picture
+    UIDrawItem item = like;
+    item.kind = UIDrawItem::Kind::Rect;
+    item.atlas = nullptr;
+    item.texture = style->background;
+    item.vertices.clear();
+    auto corner = [&](int ix, int iy) {
+      RenderVertex v;
+      v.position = map(m.MultiplyPoint({r.x + xs[ix], r.y + ys[iy]}));
+      v.color = like.color;
+      v.uv = {us[ix], vs[iy]};
+      return v;
+    };
+    for (int iy = 0; iy < 3; ++iy) {
+      for (int ix = 0; ix < 3; ++ix) {
+        const RenderVertex bl = corner(ix, iy), tl = corner(ix, iy + 1), tr = corner(ix + 1, iy + 1), br = corner(ix + 1, iy);
+        item.vertices.insert(item.vertices.end(), {bl, tl, tr, bl, tr, br});
+      }
+    }
+    out.push_back(std::move(item));
+  }
+}
+
 void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const WalkState& state, const Canvas& canvas,
               const std::string& name, std::vector<UIDrawItem>& out) {
   text.SetRectSize(rt.size());
@@ -246,9 +302,18 @@ void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const W
   const float aw = atlas && atlas->width() > 0 ? static_cast<float>(atlas->width()) : 1.0f;
   const float ah = atlas && atlas->height() > 0 ? static_cast<float>(atlas->height()) : 1.0f;
   std::vector<UIDrawItem> sprites;
+  std::vector<UIDrawItem> backgrounds;
+  emitStyleBackgrounds(characters, r, m, map, glyphs, backgrounds);
+  const std::string* lastStyle = nullptr;
+  const TextStyleSheet::Style* style = nullptr;
   for (const CharacterInfo& ch : characters) {
     if (!ch.isVisible) continue;
     Color c = ch.color;
+    if (!ch.style.empty()) {
+      if (!lastStyle || *lastStyle != ch.style) style = TextStyleSheet::Find(ch.style);
+      lastStyle = &ch.style;
+      if (style && style->color) c = Color{style->color->r, style->color->g, style->color->b, c.a * style->color->a};
+    }
     c.a *= state.alpha;
     RenderVertex v[4];
     for (int i = 0; i < 4; ++i) {
@@ -270,6 +335,7 @@ void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const W
     }
     target->insert(target->end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
   }
+  for (auto& b : backgrounds) out.push_back(std::move(b));
   if (!glyphs.vertices.empty()) out.push_back(std::move(glyphs));
   for (auto& s : sprites) out.push_back(std::move(s));
 }
@@ -295,6 +361,11 @@ void drawNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas
     if (auto* image = dynamic_cast<Image*>(graphic)) {
       if (!image->sprite.empty()) item.texture = image->sprite.path;
       emitImage(*image, writer);
+    } else if (std::vector<Graphic::MeshVertex> mesh; graphic->FillMesh(mesh)) {
+      const UIMatrix& m = rt->localToCanvas();
+      for (const Graphic::MeshVertex& v : mesh) {
+        item.vertices.push_back(RenderVertex{map(m.MultiplyPoint(v.position)), multiply(c, v.color), {0.0f, 0.0f}});
+      }
     } else {
       const Rect r = rt->rect();
       writer.Quad({r.x, r.y}, {r.x + r.width, r.y + r.height}, 0.0f, 0.0f, 1.0f, 1.0f);
@@ -364,25 +435,41 @@ void UISystem::PollInput() {
 
 void UISystem::Draw() {
   Layout();
-  for (Selectable* s : World::FindObjectsOfType<Selectable>()) s->RefreshState();
+  World::FindObjectsOfType<Selectable>(selectables_);
+  for (Selectable* s : selectables_) s->RefreshState();
   items_.clear();
+  // Nothing to draw into (a headless run): the state is kept up, the drawing is not built.
+  if (const RenderSystem* render = RenderSystem::Current(); render && !render->drawsThisFrame()) return;
   CollectDrawItems(items_);
   adapter_->Attach();
 }
 
-std::vector<Canvas*> UISystem::rootCanvases() const {
-  std::vector<Canvas*> roots;
-  Engine::Current().objects().ForEachObject([&](GameObject& g) {
-    if (g.destroyRequested() || !g.activeInHierarchy()) return;
-    Canvas* c = g.GetComponent<Canvas>();
-    if (c && c->enabled() && c->isRootCanvas()) roots.push_back(c);
+void UISystem::rootCanvases(std::vector<Canvas*>& roots) const {
+  roots.clear();
+  // Each active object's first canvas, when it is an enabled root.
+  const GameObject* last = nullptr;
+  Engine::Current().objects().ForEachComponentOfType<Canvas>([&](Canvas* c) {
+    if (c->destroyRequested()) return false;
+    const GameObject& g = c->gameObject();
+    if (&g == last) return false;
+    last = &g;
+    if (g.destroyRequested() || !g.activeInHierarchy()) return false;
+    if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+    return false;
   });
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
+  // By sort order, ties in hierarchy order: an insertion sort, stable and with no buffer of its
+  // own (there are a handful of canvases).
+  for (std::size_t i = 1; i < roots.size(); ++i) {
+    Canvas* moving = roots[i];
+    std::size_t j = i;
+    for (; j > 0 && moving->sortingOrder < roots[j - 1]->sortingOrder; --j) roots[j] = roots[j - 1];
+    roots[j] = moving;
+  }
 }
 
 void UISystem::Layout() {
-  for (Canvas* canvas : rootCanvases()) layoutCanvas(*canvas);
+  rootCanvases(layoutRoots_);
+  for (Canvas* canvas : layoutRoots_) layoutCanvas(*canvas);
 }
 
 void UISystem::layoutCanvas(Canvas& canvas) {
@@ -404,29 +491,54 @@ void UISystem::layoutCanvas(Canvas& canvas) {
 }
 
 void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
-  for (Canvas* canvas : rootCanvases()) drawNode(canvas->gameObject(), WalkState{}, outputFor(*canvas), *canvas, out);
+  rootCanvases(drawRoots_);
+  for (Canvas* canvas : drawRoots_) drawNode(canvas->gameObject(), WalkState{}, outputFor(*canvas), *canvas, out);
 }
 
-std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) const {
-  std::vector<RaycastResult> hits;
+namespace {
+// Overlays lie above the world, then the sort order decides, then the drawing order.
+bool Above(const RaycastResult& a, const RaycastResult& b) {
+  if (a.worldSpace != b.worldSpace) return !a.worldSpace;
+  if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+  return a.depth > b.depth;
+}
+}  // namespace
+
+void UISystem::raycastInto(Vector2 screenPoint, std::vector<Canvas*>& roots, std::vector<RaycastResult>& hits) const {
+  hits.clear();
   int depth = 0;
-  for (Canvas* canvas : rootCanvases()) {
+  rootCanvases(roots);
+  for (Canvas* canvas : roots) {
     Vector2 outputPoint = screenPoint;
     if (canvas->renderMode == Canvas::RenderMode::WorldSpace && !screenToWorld(screenPoint, outputPoint)) continue;
     raycastNode(canvas->gameObject(), WalkState{}, outputFor(*canvas), *canvas, screenPoint, outputPoint, depth, hits);
   }
-  // Overlays lie above the world, then the sort order decides, then the drawing order.
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
-    if (a.worldSpace != b.worldSpace) return !a.worldSpace;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    return a.depth > b.depth;
-  });
+}
+
+std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) const {
+  std::vector<RaycastResult> hits;
+  std::vector<Canvas*> roots;
+  raycastInto(screenPoint, roots, hits);
+  std::stable_sort(hits.begin(), hits.end(), Above);
   return hits;
 }
 
 GameObject* UISystem::Raycast(Vector2 screenPoint) const {
-  auto hits = RaycastAll(screenPoint);
-  return hits.empty() ? nullptr : hits.front().gameObject;
+  // The pointer asks every frame: the lists are kept, and the topmost hit is the first of the
+  // highest, as it would be first after the sort.
+  std::vector<Canvas*> ownRoots;
+  std::vector<RaycastResult> ownHits;
+  const bool nested = raycasting_;
+  std::vector<Canvas*>& roots = nested ? ownRoots : raycastRoots_;
+  std::vector<RaycastResult>& hits = nested ? ownHits : raycastHits_;
+  raycasting_ = true;
+  raycastInto(screenPoint, roots, hits);
+  raycasting_ = nested;
+  auto top = std::min_element(hits.begin(), hits.end(), Above);
+  GameObject* found = top == hits.end() ? nullptr : top->gameObject;
+  hits.clear();
+  roots.clear();
+  return found;
 }
 
 Canvas* UISystem::RootCanvasOf(const GameObject& object) {

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Canvas;
+class Selectable;
 class Engine;
 class RectTransform;
 class UIRenderAdapter;
@@ -56,12 +57,21 @@ class UISystem : public EngineSystem {
   static bool ContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
 
  private:
-  std::vector<Canvas*> rootCanvases() const;
+  void rootCanvases(std::vector<Canvas*>& out) const;
+  // Every hit under the point, unsorted.
+  void raycastInto(Vector2 screenPoint, std::vector<Canvas*>& roots, std::vector<RaycastResult>& hits) const;
   void layoutCanvas(Canvas& canvas);
 
   EventSystem events_;
   std::vector<UIDrawItem> items_;
   std::unique_ptr<UIRenderAdapter> adapter_;
+  // Reused by the per-frame passes.
+  std::vector<Canvas*> layoutRoots_;
+  std::vector<Canvas*> drawRoots_;
+  std::vector<Selectable*> selectables_;
+  mutable std::vector<Canvas*> raycastRoots_;
+  mutable std::vector<RaycastResult> raycastHits_;
+  mutable bool raycasting_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "flow/Managers/GameManager.h"
 
+#include "engine/gameservices/GameServices.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -15,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/gameservices/GameServices.h"
 #include "engine/input/ControllerMap.h"
 #include "engine/input/InputSystem.h"
 #include "engine/tween/Tweens.h"
@@ -32,7 +35,8 @@
 #include "hero/Attributes/Health.h"
 #include "hero/Hero.h"
 #include "level/BossBot.h"
-#include "services/AchievementSystem/StubbedAchievementSystem.h"
+#include "services/AchievementSystem/AndroidAchievementSystem.h"
+#include "services/LeaderboardSystem/AndroidLeaderboardSystem.h"
 #include "services/LeaderboardSystem/ILeaderboard.h"
 #include "services/LeaderboardSystem/LocalLeaderboardSystem.h"
 #include "ui/UIManager.h"
@@ -80,12 +84,15 @@ UIManager* ui() { return UIManager::instance.get(); }
 }  // namespace
 
 GameManager::GameManager() {
-  // No game-services leaderboards on this build: the player's times stay on the device, in the
-  // save manager's store.
-  leaderboardSystem =
-      std::make_unique<LocalLeaderboardSystem>([this] { return SaveManager.fileSystem.get(); });
-  achievementSystem = std::make_unique<
-      Velmora::StubbedAchievementSystem<DefinedAchievements::ID, DefinedAchievements::UnlockType>>();
+  // The start-up sign-in has answered by now. Signed in, the times go to the game services'
+  // boards; otherwise they stay on the device, in the save manager's store.
+  if (engine::GameServices::Current().IsSignedIn()) {
+    leaderboardSystem = std::make_unique<Velmora::AndroidLeaderboardSystem>();
+  } else {
+    leaderboardSystem =
+        std::make_unique<LocalLeaderboardSystem>([this] { return SaveManager.fileSystem.get(); });
+  }
+  achievementSystem = std::make_unique<Velmora::AndroidAchievementSystem>();
 }
 
 GameManager::~GameManager() = default;
@@ -169,6 +176,14 @@ void GameManager::installHooks() {
   };
   subscriptions_.emplace_back(
       OnTogglePause, std::function<void(bool)>([](bool paused) { togglePauseRelay().Invoke(paused); }));
+
+  auto& toasts = Velmora::AchievementSystem::Hooks::Installed();
+  toasts.enqueueNotification = [](const engine::Sprite& icon, const std::string& title, const std::string& text) {
+    if (UIManager* u = ui(); u && u->Notifications) u->Notifications->Enqueue(icon, title, text);
+  };
+  toasts.showNotificationNow = [](const engine::Sprite& icon, const std::string& title, const std::string& text) {
+    if (UIManager* u = ui(); u && u->Notifications) u->Notifications->ShowImmediate(icon, title, text);
+  };
 
   auto& rumble = ControllerRumbler::Hooks::Installed();
   rumble.settings = []() -> const SettingsData* { return instance ? &instance->Settings() : nullptr; };

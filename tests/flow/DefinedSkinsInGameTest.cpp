@@ -90,11 +90,13 @@ TEST_F(SkinsInGameTest, ASaveOfTheGameUnlocksRecordsAndQueuesTheSkinsNotificatio
   EXPECT_TRUE(shown.inUse());
   EXPECT_EQ(shown.secondaryText->text(), "Bot of Gold");
 
-  // Saving again announces nothing new.
+  // Saving again announces no skin (the achievements of that save have their own toasts).
   gm().SaveGameData();
   game.Frames(10);
   EXPECT_EQ(DefinedSkins::SkinsToAnimateUnlock.size(), 1u);
-  EXPECT_TRUE(notifications().pendingNotifications().empty());
+  for (const auto& pending : notifications().pendingNotifications()) {
+    EXPECT_NE(pending.primaryMessage, "New skin unlocked!");
+  }
 }
 
 TEST_F(SkinsInGameTest, TwoSkinsOfOneSaveAreAnnouncedInTheTablesOrder) {

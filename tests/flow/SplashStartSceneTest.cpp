@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include <SDL.h>
+
 #include "engine/core/LogCapture.h"
+#include "engine/ui/EventSystem.h"
 #include "flow/Managers/GameManager.h"
 #include "flow/SplashScreen.h"
 #include "foundation/SaveManager.h"
@@ -57,6 +60,30 @@ TEST_F(SplashStartSceneTest, WithEverySlotInUseTheTitleFollowsAndSaysWhy) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Every save slot holds a game"));
   // No new game was started over any of them.
   EXPECT_FALSE(game.game()->SaveManager.CurrentSave.has_value());
+}
+
+// Reached without the title, the keyboard must still act as one pad only: were it also a
+// controller of its own, every key would count as a change of controller and drop the menu's
+// selection before it could move.
+TEST_F(SplashStartSceneTest, TheKeyboardAsAPadWalksThePauseMenu) {
+  testsupport::GameHarness::Options options;
+  options.mobile = false;
+  options.keyboardAsGamepad = true;
+  testsupport::GameHarness game(options);
+  ASSERT_TRUE(game.RunUntilReal([&game] { return game.SettledIn(k_Gallery); }));
+  game.TapKey(SDL_SCANCODE_ESCAPE);
+  game.Frames(30);
+  auto selected = [] {
+    engine::EventSystem* events = engine::EventSystem::current();
+    engine::GameObject* g = events ? events->currentSelectedGameObject() : nullptr;
+    return g ? g->name : std::string("(nothing)");
+  };
+  const std::string first = selected();
+  ASSERT_NE(first, "(nothing)") << "the pause menu should have opened with a selection";
+  game.TapKey(SDL_SCANCODE_S);
+  game.Frames(5);
+  EXPECT_NE(selected(), first) << "one press down should move to the next entry";
+  EXPECT_NE(selected(), "(nothing)");
 }
 
 }  // namespace

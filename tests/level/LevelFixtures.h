@@ -13,7 +13,8 @@
 
 namespace level_test {
 
-// The scene files the level tests are played on, beside these tests.
+// The scene files the level tests are played on, beside these tests (found from the source tree,
+// not from where the tests run: ctest runs them from the build's test directory).
 inline std::filesystem::path FixturePath(const std::string& name) {
   // From the source tree's root, not __FILE__: a compiler cache may hand out relative names.
   return std::filesystem::path(VELMORA_SOURCE_DIR) / "tests" / "level" / "fixtures" / name;

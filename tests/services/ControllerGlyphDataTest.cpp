@@ -23,8 +23,8 @@ engine::Sprite Pic(const std::string& name) {
 // The shape the glyph text reads: a custom set for the touch controller, from its document.
 std::shared_ptr<CustomGlyphData> TouchSet() {
   const std::string text = R"({"type": "CustomGlyphData", "fields": {
-      "serializedGuid": ")" +
-                           engine::TouchController::TypeGuid().ToString() + R"(",
+      "hardwareGuid": {"serializedGuid": ")" +
+                           engine::TouchController::TypeGuid().ToString() + R"("},
       "glyphs": [
         {"name": "Left Stick X", "elementIdentifierId": 0, "glyph": "sprites/glyphs/stick.png",
          "glyphFull": "sprites/glyphs/stick_full.png", "glyphNegative": "sprites/glyphs/stick_left.png"},
@@ -74,8 +74,8 @@ TEST(ControllerGlyphData, ACustomSetCountsAsKeyedEvenWithTheEmptyGuid) {
 
   engine::LogCapture log;
   auto broken = engine::DataAsset::FromJson(
-      R"({"type": "CustomGlyphData", "fields": {"serializedGuid": "xyz"}})", "glyphs/Broken.json");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"xyz\" is not a GUID"));
+      R"({"type": "CustomGlyphData", "fields": {"hardwareGuid": {"serializedGuid": "xyz"}}})", "glyphs/Broken.json");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Attempted to parse invalid GUID string 'xyz'"));
   ASSERT_NE(broken, nullptr);
   EXPECT_EQ(std::dynamic_pointer_cast<ControllerGlyphData>(broken)->GetHardwareGuid(), engine::Guid());
 }

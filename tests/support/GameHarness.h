@@ -58,13 +58,16 @@ class GameHarness {
     // that only the controllers a test adds are there.
     bool keyboardAsGamepad = false;
     bool mouseAsTouch = false;
+    // The persistent data directory, kept when the run ends so that a second run can start on
+    // it as a restart of the game would; empty: a fresh one of the run's own, removed at the end.
+    std::filesystem::path dataDir{};
   };
 
   GameHarness() : GameHarness(Options{}) {}
   explicit GameHarness(Options options) : options_(std::move(options)) {
     // The data directory sits inside the test's own one, so both go at the end.
     rootDir_ = MakeTestDirectory("velmora-game");
-    dataDir_ = rootDir_ / "files";
+    dataDir_ = options_.dataDir.empty() ? rootDir_ / "files" : options_.dataDir;
     engine::Paths::SetPersistentDataPath(dataDir_.string());
     engine::Preferences::ResetForTests();
     engine::Application::ResetQuitForTests();

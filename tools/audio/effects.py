@@ -172,6 +172,13 @@ def bot_following(r):
     return blips([880, 1175], 0.06, "triangle", 0.07) * 0.5
 
 
+@effect("bot_call", loop=True)
+def bot_call(r):
+    # A boxed bot's call for help: a rising pair of chirps, then quiet, over and over.
+    out = blips([988, 1319], 0.11, "triangle", 0.08, 3000) * 0.35
+    return np.concatenate([out, silence(1.9 - len(out) / RATE)])
+
+
 @effect("bot_banked")
 def bot_banked(r):
     out = bell(1568, 0.9, tau=0.4) * 0.35

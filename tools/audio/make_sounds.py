@@ -47,6 +47,7 @@ EFFECT_EVENTS = {
     "event:/Bots/Freed": "bot_freed",
     "event:/Bots/Following": "bot_following",
     "event:/Bots/Banked": "bot_banked",
+    "event:/Bots/Call": "bot_call",
     "event:/Props/Collect": "collect",
     "event:/Props/Checkpoint": "checkpoint",
     "event:/Props/Exit": "exit",
@@ -74,6 +75,11 @@ EFFECT_EVENTS = {
 }
 UI_EVENTS = {"event:/UI/Button onSelect", "event:/UI/Button onActivatePositive", "event:/UI/Button onActivateNegative",
              "event:/UI/Pause", "event:/Level Select/Level onUnlock"}
+# Placed events heard only near the camera: (full volume within, silent beyond) in units.
+EVENT_DISTANCES = {
+    "event:/Bots/Call": (5, 18),
+}
+
 EVENT_PARAMETERS = {
     "event:/Character/Footstep": {"footstepType": {"min": 0, "max": 5, "default": 0}},
     "event:/Character/Run": {"MoveSpeed": {"min": 0, "max": 1, "default": 0}},
@@ -223,6 +229,8 @@ def bank():
             e.update({"loop": True, "fadeOut": 0.15})
         if path in EVENT_PARAMETERS:
             e["parameters"] = EVENT_PARAMETERS[path]
+        if path in EVENT_DISTANCES:
+            e["minDistance"], e["maxDistance"] = EVENT_DISTANCES[path]
         events[path] = e
     for i in range(8):
         events[f"event:/Music/Stings/RobotUnlock/Bot{i}"] = {"bus": "bus:/Music", "sound": f"sting_bot_{i}", "volume": 0.9}
@@ -242,6 +250,13 @@ def bank():
 
 
 def main():
+    if sys.argv[1:] == ["--effects"]:  # the effects and the bank again, the music left as it is
+        with tempfile.TemporaryDirectory() as work:
+            make_effects(work)
+        with open(os.path.join(OUT, "bank.json"), "w") as f:
+            json.dump(bank(), f, indent=2)
+            f.write("\n")
+        return
     if sys.argv[1:] == ["--bank-only"]:  # the bank again, over the files already made
         with open(os.path.join(OUT, "bank.json"), "w") as f:
             json.dump(bank(), f, indent=2)

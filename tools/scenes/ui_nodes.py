@@ -4,6 +4,10 @@ UI = 5
 SEL = "event:/UI/Button onSelect"
 ACT = "event:/UI/Button onActivatePositive"
 INK = "#F2F0E6"
+# Menu rows and buttons are white pictures tinted by their state: the selected one stands out in blue.
+TINT = "#FFFFFF"
+STATE_COLORS = {"normalColor": "#2B3A55", "highlightedColor": "#3A5078", "pressedColor": "#22304A",
+                "selectedColor": "#3F8FD6", "disabledColor": "#2B3A5580", "colorMultiplier": 1}
 
 
 def rect(amin=(0.5, 0.5), amax=(0.5, 0.5), size=(100, 100), pos=(0, 0), pivot=(0.5, 0.5)):

@@ -10,8 +10,9 @@ class ILeaderboard;
 }
 
 // Which rows of a board the panel's eight lines show, and which dividers: the top of the board,
-// or, for a player below the first seven of a board of nine or more, the top five and then the
-// rows around the player under the thick divider.
+// or, for a player below the first seven of a board of nine or more, the top five and then, under
+// the thick divider, three of the rows around the player: the one before, the player's, the one
+// after.
 struct LeaderboardLayout {
   static constexpr int k_MaxEntries = 8;
   static constexpr int k_TopEntries = 5;

@@ -17,6 +17,7 @@
 #include "foundation/Util/LayerMaskExtensions.h"
 #include "hero/Attacks/AttackData.h"
 #include "hero/Attacks/Hitbox.h"
+#include "hero/Attacks/IProjectile.h"
 #include "hero/Attributes/AttackReciever.h"
 #include "hero/Character.h"
 #include "hero/States/StateTransitionTable.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int k_BodyTrack = 0;
 constexpr const char* k_ProjectileEvent = "projectile";
 constexpr const char* k_RecoveryEvent = "recovery";
+constexpr float k_ProjectileSpeed = 6.0f;
+constexpr float k_ProjectileLifetime = 8.0f;
 
 }  // namespace
 
@@ -180,7 +183,16 @@ void Attacking::fireProjectile(AttackData& attack) {
   const Vector2 d = BasicUtils::GetInputWithDefaultDirection(c->isFacingRight, aim);
   const Vector2 at = c->GetCenter() + d;
   engine::GameObject* made = engine::World::Instantiate(attack.projectile, {at.x, at.y, 0.0f}, 0.0f);
-  if (!made) engine::Log::Error("Attack projectile could not be created", this);
+  if (!made) {
+    engine::Log::Error("Attack projectile could not be created", this);
+    return;
+  }
+  IProjectile* shot = made->GetComponent<IProjectile>();
+  if (!shot) {
+    engine::Log::Error("Attack projectile template \"" + attack.projectile.path() + "\" holds no projectile", this);
+    return;
+  }
+  shot->Fire({at.x, at.y, 0.0f}, d, k_ProjectileSpeed, k_ProjectileLifetime);
 }
 
 Vector2 Attacking::HitVector(Vector2 offset, bool facingRight, float targetWidth) {

@@ -3,17 +3,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/TweenHandle.h"
 #include "hero/States/AState.h"
 
 namespace engine {
 class GameObject;
 }
 
-// Held at an interaction point while it runs. No input asks for an interaction yet, so the
-// state is never entered; its entry only makes the character invincible and loops its pose.
+class IInteractionPoint;
+
+// Held at an interaction point while it runs: the hero is invincible, loops its pose, steps to the
+// nearest standing point facing the interactable and stays until the interaction is over. No
+// input asks for an interaction in this game, so play never enters it.
 class Interacting : public AState {
  public:
+  static constexpr float k_StepSeconds = 0.5f;
+
   engine::Ref<engine::GameObject> currentInteractable;  // set and cleared by interaction points
   std::string interactingAnim;
   bool lockInState = false;
@@ -23,4 +30,14 @@ class Interacting : public AState {
   bool Reason(const InputData& input) override;
   void EnterState(const InputData& input) override;
   void ExitState(const InputData& input) override;
+  void OnDestroy() override;
+
+ private:
+  IInteractionPoint* interactionPoint() const;
+  void stopListening();
+  void endInteraction();
+
+  engine::Ref<engine::GameObject> listenedTo_;
+  engine::Event<bool>::Id endListener_ = 0;
+  engine::TweenHandle step_;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "foundation/Util/Constants.h"
@@ -56,6 +57,14 @@ void Interactable::OnTriggerExit2D(engine::Collider2D& other) {
     if (state->currentInteractable == &gameObject()) state->currentInteractable = nullptr;
   }
   showIndicator(false);
+}
+
+void Interactable::StandingPoints(std::vector<engine::Vector3>& out) const {
+  out.clear();
+  for (const engine::Ref<engine::GameObject>& point : interactPoints) {
+    if (const engine::GameObject* g = point.get()) out.push_back(g->transform().position());
+  }
+  if (out.empty()) out.push_back(transform().position());
 }
 
 void Interactable::DoInteraction() {

@@ -34,7 +34,9 @@ constexpr const char* k_Bank = R"({
     "event:/Intro": {"bus": "bus:/SFX", "sound": "hum", "loop": {"start": 0.5}},
     "event:/Music": {"bus": "bus:/Music", "fadeOut": 1.0, "sectionParameter": "MusicLoop",
                      "sections": [{"sound": "s0", "loop": true}, {"sound": "s1", "loop": true}, {"sound": "s2", "loop": true}]},
-    "event:/Wind": {"bus": "bus:/Ambient", "sound": "hum", "loop": true, "fadeOut": 0.5}
+    "event:/Wind": {"bus": "bus:/Ambient", "sound": "hum", "loop": true, "fadeOut": 0.5},
+    "event:/Call": {"bus": "bus:/SFX", "sound": "s1", "loop": true, "minDistance": 2, "maxDistance": 6},
+    "event:/Nowhere": {"bus": "bus:/SFX", "sound": "s2", "minDistance": 4, "maxDistance": 3}
   },
   "snapshots": {"snapshot:/GamePaused": {"fadeIn": 0.2, "fadeOut": 0.2, "buses": {"bus:/Music": 0.5}}}
 })";
@@ -283,6 +285,31 @@ TEST(AudioSystemInstall, HeadlessRecordsCallsOverTheContentBankAndInstallsOnce) 
   e.Frame(1.0 / 60);
   EXPECT_EQ(music.GetPlaybackState(), PlaybackState::Playing);
   EXPECT_EQ(audio.nullBackend()->PlayingSounds(), std::vector<std::string>{"music_level_0"});
+}
+
+TEST_F(AudioSystemTest, APlacedEventFadesWithItsDistanceFromTheListener) {
+  engine::EventInstance call = engine::Audio::CreateInstance("event:/Call");
+  call.SetPosition({10.0f, 0.0f, 0.0f});
+  call.Start();
+  struct Case {
+    float listenerX;
+    float volume;
+  };
+  // Full within 2 units, silent from 6, a straight fade between; the depth does not count.
+  for (const Case c : {Case{9.0f, 1.0f}, Case{14.0f, 0.5f}, Case{5.0f, 0.25f}, Case{17.0f, 0.0f}, Case{10.0f, 1.0f}}) {
+    audio.SetListenerPosition({c.listenerX, 0.0f, -10.0f});
+    Frames(1);
+    EXPECT_NEAR(VoiceVolume("s1"), c.volume, 1e-4f) << "listener at x " << c.listenerX;
+  }
+}
+
+TEST(AudioBankDistances, ADistanceRangeThatEndsBeforeItBeginsIsReportedAndHeardEverywhere) {
+  engine::LogCapture log;
+  const engine::AudioBank bank = engine::AudioBank::Parse(k_Bank, ".", "test bank");
+  const engine::EventDescription* nowhere = bank.FindEvent("event:/Nowhere");
+  ASSERT_NE(nowhere, nullptr);
+  EXPECT_EQ(nowhere->maxDistance, 0.0f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "maxDistance must be above minDistance"));
 }
 
 }  // namespace

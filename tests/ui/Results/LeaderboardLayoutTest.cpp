@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,5 +59,25 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"NoNearRowsShowsTheTop", 20, 10, 0, 0, 0, {1, 2, 3, 4, 5, 6, 7, 8}, true, false},
         LayoutCase{"NineRowsWithThePlayerLastIsSplit", 9, 9, 0, 7, 3, {1, 2, 3, 4, 5, 7, 8, 9}, true, true}),
     [](const ::testing::TestParamInfo<LayoutCase>& named) { return std::string(named.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The service sends ten rows with the player in the middle; the three lines show the player
+// between its neighbours, not the three rows before it.
+TEST(LeaderboardLayout, TheNearLinesAreCentredOnThePlayersRow) {
+  for (const int playerRank : {11, 15, 20}) {
+    FakeLeaderboard board;
+    board.total = 20;
+    board.top = RankedRows(10, 1);
+    board.near = RankedRows(10, 11, playerRank);
+    const LeaderboardLayout layout = LeaderboardLayout::For(board);
+    std::vector<int> near;
+    for (int line = 5; line < 8; ++line) near.push_back(static_cast<int>(layout.lines[line]->GlobalRank));
+    const int first = std::clamp(playerRank - 1, 11, 18);
+    EXPECT_EQ(near, (std::vector<int>{first, first + 1, first + 2})) << "player ranked " << playerRank;
+  }
+}
 
 }  // namespace

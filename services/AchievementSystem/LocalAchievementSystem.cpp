@@ -1,0 +1,10 @@
+#include "services/AchievementSystem/LocalAchievementSystem.h"
+
+namespace Velmora {
+
+void LocalAchievementSystem::UnlockAchievement(ID id) {
+  AchievementSystem::UnlockAchievement(id);
+  if (achievementsEnabled() && DefinedAchievements::Find(id)) ShowNotification(id);
+}
+
+}  // namespace Velmora
