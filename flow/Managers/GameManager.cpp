@@ -25,6 +25,7 @@
 #include "flow/DefinedSkins.h"
 #include "flow/InputPlayerRumbleOutput.h"
 #include "flow/Managers/AudioManager.h"
+#include "flow/Managers/CameraManager.h"
 #include "flow/Managers/LevelAudio.h"
 #include "flow/Managers/LevelManager.h"
 #include "flow/Skin.h"
@@ -33,6 +34,7 @@
 #include "foundation/Util/InputConsts.h"
 #include "hero/Attributes/Health.h"
 #include "hero/Hero.h"
+#include "level/BossBot.h"
 #include "services/AchievementSystem/AndroidAchievementSystem.h"
 #include "services/LeaderboardSystem/AndroidLeaderboardSystem.h"
 #include "services/LeaderboardSystem/ILeaderboard.h"
@@ -145,6 +147,15 @@ void GameManager::installHooks() {
 
   SettingsAppHooks::Installed().setGameSpeed = [](float speed) {
     if (instance) instance->SetGameSpeed(speed);
+  };
+  SettingsAppHooks::Installed().setScreenShakeEnabled = [](bool enabled) {
+    if (instance) CameraManager::ApplyScreenShake(enabled);
+  };
+  BossBot::Hooks::Installed().showLetterBox = [] {
+    if (UIManager* manager = ui()) manager->ShowLetterBox();
+  };
+  BossBot::Hooks::Installed().hideLetterBox = [] {
+    if (UIManager* manager = ui()) manager->HideLetterBox();
   };
 
   SaveManager.hooks.checkpointTime = []() -> std::optional<float> {

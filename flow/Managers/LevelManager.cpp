@@ -7,6 +7,7 @@
 #include "engine/camera/CameraRig.h"
 #include "engine/camera/CameraRigExtension.h"
 #include "engine/camera/ForwardFocus.h"
+#include "flow/Managers/CameraManager.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
@@ -141,8 +142,7 @@ void LevelManager::spawnExit(Checkpoint& entry) {
 
 void LevelManager::Start() {
   if (engine::CameraRig* rig = engine::CameraRig::Find()) {
-    cameraManager = engine::Ref<engine::CameraRigExtension>(
-        dynamic_cast<engine::CameraRigExtension*>(rig->gameObject().GetComponent("CameraManager")));
+    cameraManager = rig->gameObject().GetComponent<CameraManager>();
   }
 
   GameManager* manager = GameManager::instance.get();
@@ -247,15 +247,17 @@ void LevelManager::DoLevelExit(SavePoint& exit) {
   if (hero) hero->Celebrate(true);
 
   engine::CameraRig* rig = nullptr;
-  if (engine::CameraRigExtension* framing = cameraManager.get()) {
+  if (CameraManager* framing = cameraManager.get()) {
     framing->SetEnabled(false);
+    framing->SetForwardFocusEnabled(false);
     rig = framing->rig();
   }
   if (!rig) rig = engine::CameraRig::Find();
+  if (rig && !cameraManager) {
+    // A rig without the framing extension: its forward focus stops holding the lead all the same.
+    if (auto* focus = rig->gameObject().GetComponent<engine::ForwardFocus>()) focus->maintainInfluenceOnStop = false;
+  }
   if (rig) {
-    // The framing extension's forward-focus switch: the lead no longer holds when the hero stops.
-    if (auto* focus = rig->gameObject().GetComponent<engine::ForwardFocus>())
-      focus->maintainInfluenceOnStop = false;
     rig->Zoom(k_ExitZoom, k_ExitZoomSeconds, engine::Ease::InOutSine);
   }
 

@@ -12,9 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "flow/Managers/Checkpoint.h"
 
-namespace engine {
-class CameraRigExtension;
-}
+class CameraManager;
 class CollectableRobot;
 class EffectsStore;
 class SavePoint;
@@ -32,7 +30,7 @@ class LevelManager : public engine::Component {
   engine::Ref<EffectsStore> Effects;
   // The camera's framing extension ("CameraManager" on the rig's object), found when the scene
   // starts; none when the rig has no such extension.
-  engine::Ref<engine::CameraRigExtension> cameraManager;
+  engine::Ref<CameraManager> cameraManager;
   std::pair<std::string, std::string> worldAndLevel{"--", "--"};
 
   void Fields(engine::FieldIO& io) override;

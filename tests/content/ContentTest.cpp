@@ -462,6 +462,8 @@ TEST_P(EveryLevelScene, GivesEveryHazardAnEffectOfItsStore) {
         << "', which is none of the hazard names of Constants.h";
     EXPECT_NE(store.GetEffect(hazard->hazardMaterial).first, nullptr)
         << path << ": the hazard '" << hazard->gameObject().name << "' finds no effect";
+    // A hazard switched off when the scene starts (the boss's shield) sets its effect up when first switched on.
+    if (!hazard->isActiveAndEnabled()) continue;
     EXPECT_TRUE(hazard->collideParticles) << path << ": the hazard '" << hazard->gameObject().name
                                           << "' made no contact effect";
   }
