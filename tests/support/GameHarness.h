@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -25,6 +27,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "flow/ControllerRumbler.h"
 #include "flow/DefinedSkins.h"
@@ -204,6 +207,33 @@ class GameHarness {
     Frame();
   }
   void HoldPad(int gamepadElement, bool held) { Pad().SetButton(gamepadElement, held); }
+  // The desktop mouse as SDL reports it: a motion, or the left button going down or up, in window
+  // pixels.
+  void MouseEvent(Uint32 type, engine::Vector2 at) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.x = static_cast<Sint32>(at.x);
+      event.motion.y = static_cast<Sint32>(at.y);
+    } else {
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.x = static_cast<Sint32>(at.x);
+      event.button.y = static_cast<Sint32>(at.y);
+    }
+    input_->HandleSdlEvent(event);
+  }
+  // Moves the mouse to a point, clicks there, and lets a few frames run.
+  void ClickAt(engine::Vector2 at) {
+    MouseEvent(SDL_MOUSEMOTION, at);
+    MouseEvent(SDL_MOUSEBUTTONDOWN, at);
+    MouseEvent(SDL_MOUSEBUTTONUP, at);
+    Frames(3);
+  }
+  // The centre of a UI element, in window pixels.
+  static engine::Vector2 CentreOf(engine::GameObject& target) {
+    auto* rect = target.GetComponent<engine::RectTransform>();
+    return rect ? engine::UISystem::LocalToScreen(*rect, rect->rect().center()) : engine::Vector2{};
+  }
   void TapKey(int scanCode) {
     input_->keyboard().SetKey(scanCode, true);
     Frame();

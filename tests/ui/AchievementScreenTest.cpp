@@ -79,27 +79,7 @@ class AchievementScreenInGame : public ::testing::Test {
   engine::GameObject* Selected() { return engine::EventSystem::current()->currentSelectedGameObject(); }
   engine::GameObject* Back() { return &screen->backButton->gameObject(); }
 
-  void Mouse(Uint32 type, engine::Vector2 at) {
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      event.motion.x = static_cast<Sint32>(at.x);
-      event.motion.y = static_cast<Sint32>(at.y);
-    } else {
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.x = static_cast<Sint32>(at.x);
-      event.button.y = static_cast<Sint32>(at.y);
-    }
-    game.input().HandleSdlEvent(event);
-  }
-  void Click(engine::GameObject& target) {
-    auto* rect = target.GetComponent<engine::RectTransform>();
-    const engine::Vector2 at = engine::UISystem::LocalToScreen(*rect, rect->rect().center());
-    Mouse(SDL_MOUSEMOTION, at);
-    Mouse(SDL_MOUSEBUTTONDOWN, at);
-    Mouse(SDL_MOUSEBUTTONUP, at);
-    game.Frames(3);
-  }
+  void Click(engine::GameObject& target) { game.ClickAt(testsupport::GameHarness::CentreOf(target)); }
 
   testsupport::GameHarness game;
   AchievementScreen* screen = nullptr;

@@ -358,22 +358,7 @@ TEST_F(ControlMapperTest, ClosesOnCancelAndAsksTheStoreToSave) {
 class ControlMapperPointer : public ControlMapperTest {
  protected:
   ControlMapperPointer() : ControlMapperTest(Setup{true, true, false}) {}
-  void Tap(engine::Vector2 at) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = static_cast<Sint32>(at.x);
-    event.motion.y = static_cast<Sint32>(at.y);
-    game.input().HandleSdlEvent(event);
-    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
-      SDL_Event button{};
-      button.type = type;
-      button.button.button = SDL_BUTTON_LEFT;
-      button.button.x = static_cast<Sint32>(at.x);
-      button.button.y = static_cast<Sint32>(at.y);
-      game.input().HandleSdlEvent(button);
-    }
-    game.Frames(3);
-  }
+  void Tap(engine::Vector2 at) { game.ClickAt(at); }
 };
 
 TEST_F(ControlMapperPointer, ClosedWhileListeningPutsTheMapsBackAndListensNoMore) {

@@ -50,37 +50,15 @@ class TitlePointer : public ::testing::Test {
     ASSERT_TRUE(game.RunUntil([this] { return screen->saveManagementGroup->interactable && Selected() == SlotObject(0); }, 120));
   }
 
-  void Mouse(Uint32 type, engine::Vector2 at) {
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      event.motion.x = static_cast<Sint32>(at.x);
-      event.motion.y = static_cast<Sint32>(at.y);
-    } else {
-      event.button.button = SDL_BUTTON_LEFT;
-      event.button.x = static_cast<Sint32>(at.x);
-      event.button.y = static_cast<Sint32>(at.y);
-    }
-    game.input().HandleSdlEvent(event);
-  }
   void MoveMouse(engine::Vector2 at) {
-    Mouse(SDL_MOUSEMOTION, at);
+    game.MouseEvent(SDL_MOUSEMOTION, at);
     game.Frame();
   }
   // Down and up between two frames, as a quick click or tap is.
-  void Click(engine::Vector2 at) {
-    Mouse(SDL_MOUSEMOTION, at);
-    Mouse(SDL_MOUSEBUTTONDOWN, at);
-    Mouse(SDL_MOUSEBUTTONUP, at);
-    game.Frames(3);
-  }
+  void Click(engine::Vector2 at) { game.ClickAt(at); }
   void Click(engine::GameObject* target) {
     ASSERT_NE(target, nullptr);
-    Click(CentreOf(*target));
-  }
-  static engine::Vector2 CentreOf(engine::GameObject& object) {
-    auto* rect = object.GetComponent<engine::RectTransform>();
-    return engine::UISystem::LocalToScreen(*rect, rect->rect().center());
+    Click(testsupport::GameHarness::CentreOf(*target));
   }
 
   engine::GameObject* Selected() { return engine::EventSystem::current()->currentSelectedGameObject(); }
@@ -188,7 +166,7 @@ TEST_F(TitleHover, TheMouseHighlightsTheButtonUnderItWithoutPressing) {
   auto* third = screen->saveButtons[2]->button();
   using State = engine::Selectable::SelectionState;
   EXPECT_EQ(third->currentSelectionState(), State::Normal);
-  MoveMouse(CentreOf(third->gameObject()));
+  MoveMouse(testsupport::GameHarness::CentreOf(third->gameObject()));
   EXPECT_EQ(third->currentSelectionState(), State::Highlighted);
   EXPECT_EQ(Selected(), SlotObject(0)) << "hovering selects nothing";
   MoveMouse(engine::Vector2{1500, 950});
