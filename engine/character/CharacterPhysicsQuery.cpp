@@ -44,10 +44,17 @@ const std::vector<CharacterObstacle>& CharacterPhysicsQuery::Gather(Vector2 lo, 
     }
     candidates_.push_back(candidate);
   });
-  // The tree's order depends on history; the collider order does not.
-  std::stable_sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+  // The tree's order depends on history; the collider order does not. An insertion sort: as
+  // stable as std::stable_sort, without the buffer it takes from the heap, and the lists are short.
+  auto before = [](const Candidate& a, const Candidate& b) {
     return a.collider->id() != b.collider->id() ? a.collider->id() < b.collider->id() : a.child < b.child;
-  });
+  };
+  for (std::size_t i = 1; i < candidates_.size(); ++i) {
+    const Candidate moving = candidates_[i];
+    std::size_t j = i;
+    for (; j > 0 && before(moving, candidates_[j - 1]); --j) candidates_[j] = candidates_[j - 1];
+    candidates_[j] = moving;
+  }
   for (const Candidate& c : candidates_) {
     CharacterObstacle o;
     o.id = c.collider->id();
