@@ -58,11 +58,12 @@ class QuietLog {
   engine::LogLevel level_;
 };
 
-// Headless, as the program runs a replay: the drawing skipped.
-void BM_LevelFrameHeadless(benchmark::State& state) {
+// World 1 level 1's frames, headless: with the drawing skipped, as the program runs a replay, or
+// built and kept by the recording backend, as the tests run it.
+void runHeadlessFrames(benchmark::State& state, bool skipDrawing) {
   QuietLog quiet;
   testsupport::GameHarness game;
-  engine::RenderSystem::Current()->SetSkipDrawing(true);
+  if (skipDrawing) engine::RenderSystem::Current()->SetSkipDrawing(true);
   if (!EnterLevel(game)) {
     state.SkipWithError("the level did not load");
     return;
@@ -72,18 +73,8 @@ void BM_LevelFrameHeadless(benchmark::State& state) {
   ReportFrames(state, before, AllocationCounter::Now());
 }
 
-// Headless as the tests run it: the drawing built and kept by the recording backend.
-void BM_LevelFrameRecorded(benchmark::State& state) {
-  QuietLog quiet;
-  testsupport::GameHarness game;
-  if (!EnterLevel(game)) {
-    state.SkipWithError("the level did not load");
-    return;
-  }
-  const AllocationCounter before = AllocationCounter::Now();
-  for (auto _ : state) game.Frame();
-  ReportFrames(state, before, AllocationCounter::Now());
-}
+void BM_LevelFrameHeadless(benchmark::State& state) { runHeadlessFrames(state, true); }
+void BM_LevelFrameRecorded(benchmark::State& state) { runHeadlessFrames(state, false); }
 
 // The same frame drawn into a 1280 x 720 picture by SDL's software renderer.
 void BM_LevelFrameSoftwareDraw(benchmark::State& state) {

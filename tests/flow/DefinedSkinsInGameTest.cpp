@@ -30,9 +30,7 @@ constexpr const char* k_Level = "scenes/01.02 First Steps.json";
 class SkinsInGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(game.RunUntil([this] { return game.game() && game.game()->hero && game.ui(); }, 1200))
-        << "the game never started";
-    gm().SaveManager.NewGame(0);
+    ASSERT_TRUE(game.StartNewGame(0)) << "the game never started";
   }
 
   GameManager& gm() { return *game.game(); }

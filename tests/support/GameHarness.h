@@ -180,6 +180,12 @@ class GameHarness {
     return true;
   }
 
+  // Boots until the managers and the hero are up, then starts a new game in the slot.
+  bool StartNewGame(int slot, int maxFrames = 1200) {
+    if (!RunUntil([this] { return game() && game()->hero && ui(); }, maxFrames)) return false;
+    game()->SaveManager.NewGame(slot);
+    return true;
+  }
   // From the splash screen to the title, settled.
   bool BootToTitle() {
     return RunUntilReal([this] {

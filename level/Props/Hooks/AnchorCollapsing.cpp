@@ -80,24 +80,27 @@ void AnchorCollapsing::Update() {
 void AnchorCollapsing::regenerate() {
   gameObject().SetLayer(Constants::WHIPPABLE_LAYER);
   isDestroyed = false;
-  if (engine::Renderer* sprite = anchorSprite.get()) {
-    sprite->SetEnabled(true);
-    if (engine::ColorTarget* color = colorOf(sprite)) {
-      engine::Tweens::Kill(*color);
-      engine::Color c = color->GetTweenColor();
-      c.a = 0.0f;
-      color->SetTweenColor(c);
-      engine::Tweens::Fade(*color, 1.0f, regrowFadeTime).SetOwner(gameObject());
-    }
-  }
-  engine::Tweens::Kill(transform());
-  transform().SetLocalScale(engine::Vector3::zero());
-  engine::Tweens::Scale(transform(), engine::Vector3::one(), regrowScaleTime)
-      .SetEase(engine::Ease::OutBack)
-      .SetOwner(gameObject());
+  if (engine::Renderer* sprite = anchorSprite.get()) sprite->SetEnabled(true);
+  PlayRegrow(anchorSprite.get(), gameObject());
 }
 
-void AnchorCollapsing::OnDestroy() {
-  if (engine::ColorTarget* color = colorOf(anchorSprite.get())) engine::Tweens::Kill(*color);
-  engine::Tweens::Kill(transform());
+void AnchorCollapsing::PlayRegrow(engine::Renderer* look, engine::GameObject& anchor) {
+  if (engine::ColorTarget* color = colorOf(look)) {
+    engine::Tweens::Kill(*color);
+    engine::Color c = color->GetTweenColor();
+    c.a = 0.0f;
+    color->SetTweenColor(c);
+    engine::Tweens::Fade(*color, 1.0f, regrowFadeTime).SetOwner(anchor);
+  }
+  engine::Transform& t = anchor.transform();
+  engine::Tweens::Kill(t);
+  t.SetLocalScale(engine::Vector3::zero());
+  engine::Tweens::Scale(t, engine::Vector3::one(), regrowScaleTime).SetEase(engine::Ease::OutBack).SetOwner(anchor);
 }
+
+void AnchorCollapsing::StopRegrow(engine::Renderer* look, engine::GameObject& anchor) {
+  if (engine::ColorTarget* color = colorOf(look)) engine::Tweens::Kill(*color);
+  engine::Tweens::Kill(anchor.transform());
+}
+
+void AnchorCollapsing::OnDestroy() { StopRegrow(anchorSprite.get(), gameObject()); }

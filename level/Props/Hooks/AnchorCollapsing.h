@@ -39,6 +39,11 @@ class AnchorCollapsing : public Anchor {
   void Update() override;
   void OnDestroy() override;
 
+  // The regrowth both breaking anchors play: the look fades in as the anchor scales up from
+  // nothing; and what stops it when the anchor goes.
+  static void PlayRegrow(engine::Renderer* look, engine::GameObject& anchor);
+  static void StopRegrow(engine::Renderer* look, engine::GameObject& anchor);
+
  private:
   void explode();
   void regenerate();

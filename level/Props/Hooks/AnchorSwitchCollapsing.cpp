@@ -19,12 +19,6 @@
 
 ENGINE_REGISTER_COMPONENT_DERIVED(AnchorSwitchCollapsing, Anchor);
 
-namespace {
-
-engine::ColorTarget* colorOf(engine::Renderer* renderer) { return dynamic_cast<engine::ColorTarget*>(renderer); }
-
-}  // namespace
-
 void AnchorSwitchCollapsing::Fields(engine::FieldIO& io) {
   Anchor::Fields(io);
   io.Field("OnCollapsed", OnCollapsed);
@@ -151,25 +145,9 @@ void AnchorSwitchCollapsing::regenerate() {
   }
   gameObject().SetLayer(Constants::WHIPPABLE_LAYER);
   isDestroyed = false;
-  if (engine::Renderer* sprite = anchorSprite.get()) {
-    sprite->SetEnabled(true);
-    if (engine::ColorTarget* color = colorOf(sprite)) {
-      engine::Tweens::Kill(*color);
-      engine::Color c = color->GetTweenColor();
-      c.a = 0.0f;
-      color->SetTweenColor(c);
-      engine::Tweens::Fade(*color, 1.0f, AnchorCollapsing::regrowFadeTime).SetOwner(gameObject());
-    }
-  }
+  if (engine::Renderer* sprite = anchorSprite.get()) sprite->SetEnabled(true);
   eventFired = false;
-  engine::Tweens::Kill(transform());
-  transform().SetLocalScale(engine::Vector3::zero());
-  engine::Tweens::Scale(transform(), engine::Vector3::one(), AnchorCollapsing::regrowScaleTime)
-      .SetEase(engine::Ease::OutBack)
-      .SetOwner(gameObject());
+  AnchorCollapsing::PlayRegrow(anchorSprite.get(), gameObject());
 }
 
-void AnchorSwitchCollapsing::OnDestroy() {
-  if (engine::ColorTarget* color = colorOf(anchorSprite.get())) engine::Tweens::Kill(*color);
-  engine::Tweens::Kill(transform());
-}
+void AnchorSwitchCollapsing::OnDestroy() { AnchorCollapsing::StopRegrow(anchorSprite.get(), gameObject()); }
