@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* k_Level = "scenes/01.01 Conveyor Chaos.json";
+constexpr const char* k_Level = "scenes/01.01 Assembly Line.json";
 constexpr double k_FrameSeconds = 1.0 / 60.0;
 
 // The level entered as a hub door enters it, then two seconds for its start to settle (fades,

@@ -7,7 +7,7 @@
 namespace engine {
 
 // The build's ordered scene list (content/scenes/build.json). Paths are relative to the
-// content directory, e.g. "scenes/01.01 First Steps.json"; a scene's name is its file name
+// content directory, e.g. "scenes/01.01 Assembly Line.json"; a scene's name is its file name
 // without the extension.
 class BuildSettings {
  public:

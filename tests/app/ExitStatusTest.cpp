@@ -129,11 +129,11 @@ TEST_F(ExitStatusTest, AStartUpWithoutAUsableAssetCatalogueEndsWithAFailure) {
 
 TEST_F(ExitStatusTest, AFirstSceneThatHoldsNoSceneEndsTheStartUpWithAFailure) {
   const fs::path content = CopyContent();
-  std::ofstream(content / "scenes/00.00 Splash.json", std::ios::trunc) << "{\"objects\": [{\"name\": \"Spl";
+  std::ofstream(content / "scenes/Splash.json", std::ios::trunc) << "{\"objects\": [{\"name\": \"Spl";
   const Outcome outcome = Run({"--content-dir", content.string(), "--frames", "100000"});
   EXPECT_TRUE(outcome.exited) << outcome.output;
   EXPECT_EQ(outcome.status, 1) << outcome.output;
-  EXPECT_NE(outcome.output.find("scenes/00.00 Splash.json is not valid JSON"), std::string::npos) << outcome.output;
+  EXPECT_NE(outcome.output.find("scenes/Splash.json is not valid JSON"), std::string::npos) << outcome.output;
 }
 
 TEST_F(ExitStatusTest, AReplayOfARecordWithNoUsableStepIsRefusedWithAFailure) {

@@ -4,7 +4,7 @@
 // template and hazard name the content or the code names is there to be found.
 //
 // The tests are parameterised over the files, each instance named after its file
-// ("scenes/01.01 Conveyor Chaos.json" runs as Level_01_01_ConveyorChaos), so that a failure
+// ("scenes/01.01 Assembly Line.json" runs as Level_01_01_ConveyorChaos), so that a failure
 // names the file at fault.
 #include <gtest/gtest.h>
 
@@ -145,8 +145,8 @@ std::string Camel(std::string_view words) {
 }
 
 // A readable gtest name for a content file:
-//   "scenes/01.01 Conveyor Chaos.json"   -> "Level_01_01_ConveyorChaos"
-//   "scenes/00.01 Title.json"            -> "Scene_00_01_Title"
+//   "scenes/01.01 Assembly Line.json"   -> "Level_01_01_AssemblyLine"
+//   "scenes/Title.json"            -> "Scene_00_01_Title"
 //   "templates/Level/HazardEffects.json" -> "Template_Level_HazardEffects"
 std::string ContentTestName(const std::string& path) {
   fs::path p(path);
@@ -552,8 +552,8 @@ TEST_F(TheHazardEffectsTemplate, GivesEveryHazardNameOfTheConstantsAnEffect) {
 }
 
 TEST(ContentTestNames, NameTheFileTheyCheck) {
-  EXPECT_EQ(ContentTestName("scenes/01.01 Conveyor Chaos.json"), "Level_01_01_ConveyorChaos");
-  EXPECT_EQ(ContentTestName("scenes/00.03 Level Complete.json"), "Scene_00_03_LevelComplete");
+  EXPECT_EQ(ContentTestName("scenes/01.01 Assembly Line.json"), "Level_01_01_AssemblyLine");
+  EXPECT_EQ(ContentTestName("scenes/Level Complete.json"), "Scene_LevelComplete");
   EXPECT_EQ(ContentTestName("templates/Level/HazardEffects.json"), "Template_Level_HazardEffects");
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 using ID = DefinedAchievements::ID;
 
-constexpr const char* k_Level = "scenes/01.02 First Steps.json";
+constexpr const char* k_Level = "scenes/01.02 Conveyor Chaos.json";
 
 // The whole game booted headless, signed out as a desktop starts, with a new game in slot 0:
 // the achievement service the game manager holds, fed by the real save and death flows.

@@ -23,8 +23,8 @@ namespace {
 
 using ID = DefinedSkins::ID;
 
-constexpr const char* k_Hub = "scenes/00.02 Hub.json";
-constexpr const char* k_Level = "scenes/01.02 First Steps.json";
+constexpr const char* k_Hub = "scenes/Hub.json";
+constexpr const char* k_Level = "scenes/01.02 Conveyor Chaos.json";
 
 // The whole game booted headless with a new game in slot 0.
 class SkinsInGameTest : public ::testing::Test {

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr const char* k_Level = "scenes/01.02 First Steps.json";
-constexpr const char* k_Results = "scenes/00.03 Level Complete.json";
-constexpr const char* k_Hub = "scenes/00.02 Hub.json";
+constexpr const char* k_Level = "scenes/01.02 Conveyor Chaos.json";
+constexpr const char* k_Results = "scenes/Level Complete.json";
+constexpr const char* k_Hub = "scenes/Hub.json";
 
 nlohmann::json ReadDocument(const std::filesystem::path& file) {
   std::ifstream in(file);

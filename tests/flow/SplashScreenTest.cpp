@@ -18,7 +18,7 @@ namespace {
 using engine::GameServices;
 using Request = engine::FakeGameServices::Request;
 
-constexpr const char* k_Title = "scenes/00.01 Title.json";
+constexpr const char* k_Title = "scenes/Title.json";
 
 // Game services the test controls, current while it lives.
 class ServicesScope {
@@ -91,8 +91,8 @@ class SplashWithoutManagers : public ::testing::Test {
     std::filesystem::create_directories(content_ / "assets");
     std::filesystem::create_directories(content_ / "scenes");
     std::ofstream(content_ / "assets/catalogue.json") << R"({"assets": []})";
-    std::ofstream(content_ / "scenes/build.json") << R"({"scenes": ["scenes/00.00 Splash.json"]})";
-    std::ofstream(content_ / "scenes/00.00 Splash.json")
+    std::ofstream(content_ / "scenes/build.json") << R"({"scenes": ["scenes/Splash.json"]})";
+    std::ofstream(content_ / "scenes/Splash.json")
         << R"({"objects": [{"name": "Splash", "components": [{"type": "SplashScreen", "waitOnScreen": 0.1}]}]})";
     contentDirectory_.emplace(content_.string());
     engine::BuildSettings::LoadFromFile(engine::Paths::ContentFile("scenes/build.json"));

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* k_Gallery = "scenes/Gallery Movers.json";
-constexpr const char* k_Title = "scenes/00.01 Title.json";
+constexpr const char* k_Title = "scenes/Title.json";
 
 // Writes a game into each of the given slots while the splash screen is still showing its logo.
 void HoldGamesIn(testsupport::GameHarness& game, std::initializer_list<int> slots) {

@@ -19,7 +19,7 @@ namespace {
 // A level of the build: the plain first-steps level when there is one, else the first level.
 std::string Level() {
   for (int i = 0; i < engine::BuildSettings::SceneCount(); ++i) {
-    if (engine::BuildSettings::SceneName(i).find("First Steps") != std::string::npos) {
+    if (engine::BuildSettings::SceneName(i).find("01.02 ") != std::string::npos) {
       return engine::BuildSettings::ScenePath(i);
     }
   }

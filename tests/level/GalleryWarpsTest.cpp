@@ -32,7 +32,7 @@
 namespace {
 
 constexpr const char* k_Gallery = "scenes/Gallery Warps.json";
-constexpr const char* k_Hub = "scenes/00.02 Hub.json";
+constexpr const char* k_Hub = "scenes/Hub.json";
 
 engine::GameObject* Find(const std::string& name) {
   for (engine::GameObject* g : engine::Engine::Current().objects().roots()) {

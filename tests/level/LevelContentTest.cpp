@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* k_Level = "scenes/01.01 Conveyor Chaos.json";
+constexpr const char* k_Level = "scenes/01.01 Assembly Line.json";
 
 // The real game, booted headless with a new save, entering world 1 level 1 as a hub door does.
 class ConveyorChaosTest : public ::testing::Test {

@@ -31,11 +31,11 @@ TEST(HubDoorReplayTest, TheRecordFinishesTheFirstLevelAndEntersTheSecondThroughI
 
   const std::vector<std::string> states = replaytest::GameStates(log);
   EXPECT_EQ(states, (std::vector<std::string>{
-                        "Game state: InMenu (scenes/00.01 Title.json)",
-                        "Game state: InLevel (scenes/01.01 Conveyor Chaos.json)",
-                        "Game state: InMenu (scenes/00.03 Level Complete.json)",
-                        "Game state: InHub (scenes/00.02 Hub.json)",
-                        "Game state: InLevel (scenes/01.02 First Steps.json)",
+                        "Game state: InMenu (scenes/Title.json)",
+                        "Game state: InLevel (scenes/01.01 Assembly Line.json)",
+                        "Game state: InMenu (scenes/Level Complete.json)",
+                        "Game state: InHub (scenes/Hub.json)",
+                        "Game state: InLevel (scenes/01.02 Conveyor Chaos.json)",
                     }));
   ASSERT_TRUE(game.game());
   GameManager& gm = *game.game();

@@ -20,7 +20,7 @@ namespace {
 
 std::string Level() {
   for (int i = 0; i < engine::BuildSettings::SceneCount(); ++i) {
-    if (engine::BuildSettings::SceneName(i).find("First Steps") != std::string::npos)
+    if (engine::BuildSettings::SceneName(i).find("01.02 ") != std::string::npos)
       return engine::BuildSettings::ScenePath(i);
   }
   return engine::BuildSettings::ScenePath(4);

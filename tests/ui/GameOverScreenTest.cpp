@@ -37,8 +37,8 @@
 
 namespace {
 
-constexpr const char* k_Level = "scenes/01.02 First Steps.json";
-constexpr const char* k_Hub = "scenes/00.02 Hub.json";
+constexpr const char* k_Level = "scenes/01.02 Conveyor Chaos.json";
+constexpr const char* k_Hub = "scenes/Hub.json";
 
 struct Values {
   float time;

@@ -23,7 +23,7 @@ namespace {
 
 using Platform = engine::Application::Platform;
 
-constexpr const char* k_Level = "scenes/01.02 First Steps.json";
+constexpr const char* k_Level = "scenes/01.02 Conveyor Chaos.json";
 constexpr const char* k_BotOn = "sprites/ui/hud/bot_on.png";
 constexpr const char* k_BotOff = "sprites/ui/hud/bot_off.png";
 

@@ -288,7 +288,7 @@ TEST(OptionsInALevel, TheScreenShakeSwitchStopsTheCameraRigsShake) {
   game.Frame();
   GameManager& gm = *game.game();
   gm.SaveManager.NewGame(0);
-  constexpr const char* k_Level = "scenes/01.02 First Steps.json";
+  constexpr const char* k_Level = "scenes/01.02 Conveyor Chaos.json";
   gm.ClearCheckpointData(BasicUtils::GetSceneBuildIndexByPath(k_Level));
   ASSERT_TRUE(game.LoadAndSettle(k_Level));
   engine::CameraRig* rig = engine::CameraRig::Find();

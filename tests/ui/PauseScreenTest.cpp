@@ -39,10 +39,10 @@ namespace {
 
 using engine::GamepadElement;
 
-constexpr const char* k_Hub = "scenes/00.02 Hub.json";
-constexpr const char* k_Level = "scenes/01.02 First Steps.json";
-constexpr const char* k_Title = "scenes/00.01 Title.json";
-constexpr const char* k_LevelComplete = "scenes/00.03 Level Complete.json";
+constexpr const char* k_Hub = "scenes/Hub.json";
+constexpr const char* k_Level = "scenes/01.02 Conveyor Chaos.json";
+constexpr const char* k_Title = "scenes/Title.json";
+constexpr const char* k_LevelComplete = "scenes/Level Complete.json";
 
 // The whole game headless with a new game in slot 0 and a pad in player 0's hands; the pause
 // menu is driven with the pad and a finger, as a player drives it.

@@ -38,7 +38,7 @@ namespace {
 using ID = DefinedSkins::ID;
 using engine::GamepadElement;
 
-constexpr const char* k_Hub = "scenes/00.02 Hub.json";
+constexpr const char* k_Hub = "scenes/Hub.json";
 
 // The game in the hub with a new game in slot 0, paused, and the skins screen opened over the
 // pause screen as its Skins entry opens it. Two skins (Bot of Gold and Pixel) were unlocked since

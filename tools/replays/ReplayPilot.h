@@ -27,10 +27,10 @@
 
 namespace replays {
 
-constexpr const char* k_Hub = "scenes/00.02 Hub.json";
-constexpr const char* k_Results = "scenes/00.03 Level Complete.json";
-constexpr const char* k_W1L1 = "scenes/01.01 Conveyor Chaos.json";
-constexpr const char* k_W1L2 = "scenes/01.02 First Steps.json";
+constexpr const char* k_Hub = "scenes/Hub.json";
+constexpr const char* k_Results = "scenes/Level Complete.json";
+constexpr const char* k_W1L1 = "scenes/01.01 Assembly Line.json";
+constexpr const char* k_W1L2 = "scenes/01.02 Conveyor Chaos.json";
 constexpr double k_FrameSeconds = 0.02;
 // The title's press-to-start reads the controllers' own buttons, which a record does not hold:
 // the road's replay presses a real button at this step, as the recording did.

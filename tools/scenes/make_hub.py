@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the hub scene (content/scenes/00.02 Hub.json) and its templates under
+"""Writes the hub scene (content/scenes/Hub.json) and its templates under
 content/templates/Hub/: the level door, the elevator call button and the rack's bot figure.
 Run from anywhere: python3 tools/scenes/make_hub.py
 
@@ -289,4 +289,4 @@ with open(os.path.join(CONTENT, "scenes", "build.json")) as f:
 write("templates/Hub/Door.json", door_template())
 write("templates/Hub/ElevatorButton.json", button_template())
 write("templates/Hub/RackBot.json", rack_bot_template())
-write("scenes/00.02 Hub.json", hub_scene())
+write("scenes/Hub.json", hub_scene())

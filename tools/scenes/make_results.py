@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the level-complete scene (content/scenes/00.03 Level Complete.json) and the leaderboard
+"""Writes the level-complete scene (content/scenes/Level Complete.json) and the leaderboard
 row and divider templates (content/templates/Results/). Run from anywhere:
 python3 tools/scenes/make_results.py"""
 import os
@@ -158,7 +158,7 @@ def write(path, document):
         f.write("\n")
 
 os.makedirs(os.path.join(CONTENT, "templates", "Results"), exist_ok=True)
-write("scenes/00.03 Level Complete.json", scene)
+write("scenes/Level Complete.json", scene)
 write("templates/Results/LeaderboardEntry.json", entry)
 write("templates/Results/DividerThin.json", divider("DividerThin", 2, "#9AA3B580"))
 write("templates/Results/DividerThick.json", divider("DividerThick", 6, "#F5C542"))

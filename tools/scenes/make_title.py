@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the title scene (content/scenes/00.01 Title.json) and its save-slot button template
+"""Writes the title scene (content/scenes/Title.json) and its save-slot button template
 (content/templates/Title/SaveSlotButton.json). Run from anywhere: python3 tools/scenes/make_title.py"""
 import os
 import json
@@ -77,7 +77,7 @@ reminder = obj("ControllerReminder", [rect(size=(1100, 600)), {"type": "Image", 
 
 start_screen = {
     "type": "StartScreen",
-    "newGameFirstLevel": "scenes/01.01 Conveyor Chaos.json",
+    "newGameFirstLevel": "scenes/01.01 Assembly Line.json",
     "pressStartGroup": "pressStart", "saveManagementGroup": "saveManagement", "leftPageSubGroup": "slotList",
     "fileInfoSubGroup": "fileInfo", "deleteSaveSubGroup": "deleteConfirm", "veskIllustration": "illustration",
     "controllerReminder": "reminder", "pressStartText": "prompt", "saveButtons": ["slot0", "slot1", "slot2"],
@@ -130,5 +130,5 @@ slot_template = {"root": obj("SaveSlotButton", [
     obj("Loading", [rect((0, 0), (1, 0.5), (0, 0)), text("", 32, "#C8CEDA"), loc("LOADING")], id="loading"),
 ], id="root")}
 
-json.dump(scene, open(os.path.join(CONTENT, "scenes/00.01 Title.json"), "w"), indent=2, ensure_ascii=False)
+json.dump(scene, open(os.path.join(CONTENT, "scenes/Title.json"), "w"), indent=2, ensure_ascii=False)
 json.dump(slot_template, open(os.path.join(CONTENT, "templates/Title/SaveSlotButton.json"), "w"), indent=2, ensure_ascii=False)

@@ -22,9 +22,9 @@
 
 namespace hubtest {
 
-constexpr const char* k_Hub = "scenes/00.02 Hub.json";
-constexpr const char* k_W1L1 = "scenes/01.01 Conveyor Chaos.json";
-constexpr const char* k_W1L2 = "scenes/01.02 First Steps.json";
+constexpr const char* k_Hub = "scenes/Hub.json";
+constexpr const char* k_W1L1 = "scenes/01.01 Assembly Line.json";
+constexpr const char* k_W1L2 = "scenes/01.02 Conveyor Chaos.json";
 
 // The hub's doors name the levels still to come by their world and level; these stand-ins put
 // every one of them in the build's scene list (nothing loads them), and restore the list after.

@@ -26,10 +26,10 @@ namespace {
 
 using engine::GamepadElement;
 
-constexpr const char* k_Title = "scenes/00.01 Title.json";
-constexpr const char* k_Hub = "scenes/00.02 Hub.json";
-constexpr const char* k_LevelComplete = "scenes/00.03 Level Complete.json";
-constexpr const char* k_Level = "scenes/01.02 First Steps.json";
+constexpr const char* k_Title = "scenes/Title.json";
+constexpr const char* k_Hub = "scenes/Hub.json";
+constexpr const char* k_LevelComplete = "scenes/Level Complete.json";
+constexpr const char* k_Level = "scenes/01.02 Conveyor Chaos.json";
 
 // Counts the physics steps that reach components.
 class StepCounter : public engine::Component {

@@ -17,9 +17,9 @@
 
 namespace levelrun {
 
-inline constexpr const char* k_Hub = "scenes/00.02 Hub.json";
-inline constexpr const char* k_Results = "scenes/00.03 Level Complete.json";
-inline constexpr const char* k_Level = "scenes/01.02 First Steps.json";
+inline constexpr const char* k_Hub = "scenes/Hub.json";
+inline constexpr const char* k_Results = "scenes/Level Complete.json";
+inline constexpr const char* k_Level = "scenes/01.02 Conveyor Chaos.json";
 
 // The game booted headless past the splash screen, with a new game in slot 1; the tests then go
 // to the hub or the level through the game manager, as the doors and the title do.

@@ -177,7 +177,7 @@ TEST_F(LevelRunTest, ClearCheckpointDataStartsAFreshRunWithTheRecordsBots) {
 }
 
 TEST_F(LevelRunTest, ClearingOnAMenuSceneAddsAWorldZeroRecordForIt) {
-  // Still on the splash screen ("00.00 Splash"), as the title passes -1 for its own scene.
+  // Still on the splash screen ("Splash"), as the title passes -1 for its own scene.
   const int menu = game.ActiveScene().buildIndex;
   GameSaveData& save = *gm().GameData();
   const auto before = save.LEVEL_RECORDS.size();

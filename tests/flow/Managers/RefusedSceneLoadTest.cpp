@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* k_Level = "scenes/01.01 Conveyor Chaos.json";
+constexpr const char* k_Level = "scenes/01.01 Assembly Line.json";
 constexpr const char* k_Missing = "scenes/99.99 Nowhere.json";
 
 std::vector<std::string> BuildListWith(const char* extra) {

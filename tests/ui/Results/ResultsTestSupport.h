@@ -11,7 +11,7 @@
 
 namespace resultstest {
 
-inline constexpr const char* k_ResultsScene = "scenes/00.03 Level Complete.json";
+inline constexpr const char* k_ResultsScene = "scenes/Level Complete.json";
 
 // Game services made current for the test's length.
 class ScopedGameServices {

@@ -104,7 +104,7 @@ TEST_F(StartScreenTest, AnEmptySlotStartsANewGameInTheFirstLevelBehindATwoSecond
 
   Click(screen->startGameButton.get());
   game.RunFor(1.5);
-  EXPECT_TRUE(game.InScene("scenes/00.01 Title.json")) << "still fading out";
+  EXPECT_TRUE(game.InScene("scenes/Title.json")) << "still fading out";
   EXPECT_FALSE(game.MapsEnabled(InputConsts::Category::UI));
   ASSERT_TRUE(game.RunUntil([this, level = screen->newGameFirstLevel.scenePath] { return game.InScene(level); }, 600));
   ASSERT_TRUE(game.RunUntil([this] { return SlotFileExists(0); }, 600));
@@ -174,7 +174,7 @@ TEST_F(StartScreenTest, DeleteAsksWithNoAsTheAnswerThenEmptiesTheSlotForANewGame
 
   Click(screen->startGameButton.get());
   game.RunFor(1.5);
-  EXPECT_TRUE(game.InScene("scenes/00.01 Title.json")) << "a new game's fade takes 2 s";
+  EXPECT_TRUE(game.InScene("scenes/Title.json")) << "a new game's fade takes 2 s";
   ASSERT_TRUE(game.RunUntil([this, level = screen->newGameFirstLevel.scenePath] { return game.InScene(level); }, 600));
   ASSERT_TRUE(game.RunUntil([this] { return SlotFileExists(0); }, 600));
   std::optional<GameSaveData> fresh = ReadSlot(0);

@@ -96,7 +96,7 @@ TEST_P(TitleClicks, EveryButtonOnTheRoadToALevelWorksOnTheFirstClick) {
 
   Click(SlotObject(0));
   Click(&screen->startGameButton->gameObject());
-  EXPECT_TRUE(game.RunUntil([this] { return game.SettledIn("scenes/01.01 Conveyor Chaos.json"); }, 600))
+  EXPECT_TRUE(game.RunUntil([this] { return game.SettledIn("scenes/01.01 Assembly Line.json"); }, 600))
       << "Start Game starts the first level";
 }
 
