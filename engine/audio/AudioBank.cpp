@@ -249,8 +249,8 @@ class BankReader {
         if (e.contains("parameters")) readParameters(e["parameters"], d.parameters, at + "/parameters", false);
         if (e.contains("sections")) {
           d.sectionParameter = e.value("sectionParameter", std::string());
-          if (!bank_.globalParameters.contains(d.sectionParameter)) {
-            error(at, "sections need a known global sectionParameter");
+          if (!bank_.globalParameters.contains(d.sectionParameter) && !d.parameters.contains(d.sectionParameter)) {
+            error(at, "sections need a sectionParameter that is global or the event's own");
             continue;
           }
           const json& list = e["sections"];

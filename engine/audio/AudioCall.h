@@ -15,6 +15,8 @@ struct AudioCall {
   bool loop = false;
   bool paused = false;
   float volume = 0.0f;
+  double startAt = 0.0;                // Play: seconds into the sound it began
+  IAudioBackend::VoiceId alignWith = 0;  // Play: the voice it was started in step with
 };
 
 }  // namespace engine

@@ -102,6 +102,11 @@ EventInstance AudioSystem::CreateInstance(std::string_view path) {
   } else {
     for (const auto& [name, p] : s->description->parameters) s->parameters[name] = p.defaultValue;
     if (!s->description->isSnapshot) s->bus = buses_.at(s->description->bus).get();
+    // Decoding starts now, off the frame, so the first start does not wait for it.
+    for (const auto& section : s->description->sections) {
+      if (section.introSound >= 0) backend_->Prepare(section.introSound);
+      if (section.loopSound >= 0) backend_->Prepare(section.loopSound);
+    }
   }
   instances_.push_back(s);
   return EventInstance(s);
@@ -192,11 +197,21 @@ float AudioSystem::distanceGain(const AudioInstanceState& s) const {
   return 1.0f - (distance - d.minDistance) / (d.maxDistance - d.minDistance);
 }
 
-int AudioSystem::sectionFor(const EventDescription& d) const {
+bool AudioSystem::sectionsFollowGlobal(const EventDescription& d) {
+  return d.sections.size() > 1 && !d.sectionParameter.empty() && !d.parameters.contains(d.sectionParameter);
+}
+
+int AudioSystem::sectionFor(const AudioInstanceState& s) const {
+  const EventDescription& d = *s.description;
   if (d.sections.size() <= 1 || d.sectionParameter.empty()) return 0;
   const auto count = static_cast<int>(d.sections.size());
-  const int index = static_cast<int>(std::floor(GetParameterFinalValue(d.sectionParameter)));
-  return std::clamp(index, 0, count - 1);
+  float value = 0.0f;
+  if (auto own = s.parameters.find(d.sectionParameter); own != s.parameters.end()) {
+    value = own->second;
+  } else {
+    value = GetParameterFinalValue(d.sectionParameter);
+  }
+  return std::clamp(static_cast<int>(std::floor(value)), 0, count - 1);
 }
 
 // ---- instances ----
@@ -208,12 +223,16 @@ void AudioSystem::silence(AudioInstanceState& s) {
   s.fading.clear();
 }
 
-void AudioSystem::playPart(AudioInstanceState& s) {
+void AudioSystem::playPart(AudioInstanceState& s, double startAt, IAudioBackend::VoiceId alignWith) {
   const auto& section = s.description->sections[static_cast<std::size_t>(s.section)];
   const int sound = s.inLoop ? section.loopSound : section.introSound;
   s.sentVolume = voiceVolume(s, s.fadeGain);
   s.sentPaused = busPaused(s.bus);
-  s.voice = backend_->Play(sound, s.inLoop, s.sentVolume, s.sentPaused);
+  if (s.inLoop && (startAt > 0.0 || alignWith != 0)) {
+    s.voice = backend_->PlayFrom(sound, true, s.sentVolume, s.sentPaused, startAt, alignWith);
+  } else {
+    s.voice = backend_->Play(sound, s.inLoop, s.sentVolume, s.sentPaused);
+  }
 }
 
 void AudioSystem::start(AudioInstanceState& s) {
@@ -224,7 +243,7 @@ void AudioSystem::start(AudioInstanceState& s) {
     return;
   }
   silence(s);
-  s.section = sectionFor(*s.description);
+  s.section = sectionFor(s);
   s.inLoop = s.description->sections[static_cast<std::size_t>(s.section)].introSound < 0;
   s.partTime = 0.0;
   s.fadeGain = 1.0f;
@@ -337,16 +356,25 @@ void AudioSystem::advanceInstance(AudioInstanceState& s, float dt) {
       playPart(s);
     }
   }
-  // A new section from the global parameter: the old one fades out while the new one starts.
-  if (s.state == PlaybackState::Playing) {
-    const int wanted = sectionFor(d);
+  // A new section from the global parameter: the old one fades out while the new one comes in
+  // at the same point of the bar, so the piece goes on rather than starting over.
+  if (s.state == PlaybackState::Playing && sectionsFollowGlobal(d)) {
+    const int wanted = sectionFor(s);
     if (wanted != s.section) {
+      double at = 0.0;
+      IAudioBackend::VoiceId alignWith = 0;
+      if (s.inLoop) {
+        const double length = bank_.sounds[static_cast<std::size_t>(section.loopSound)].Length();
+        const double heard = s.voice != 0 ? backend_->Position(s.voice) : -1.0;
+        at = heard >= 0.0 ? heard : (length > 0.0 ? std::fmod(s.partTime, length) : 0.0);
+        alignWith = heard >= 0.0 ? s.voice : 0;
+      }
       if (s.voice != 0) s.fading.push_back({s.voice, 1.0f, 1.0f / k_SectionCrossfade});
       s.voice = 0;
       s.section = wanted;
       s.inLoop = d.sections[static_cast<std::size_t>(wanted)].introSound < 0;
-      s.partTime = 0.0;
-      playPart(s);
+      s.partTime = s.inLoop ? at : 0.0;
+      playPart(s, s.inLoop ? at : 0.0, s.inLoop ? alignWith : 0);
     }
   }
   syncVoices(s);
@@ -376,6 +404,7 @@ void AudioSystem::Advance(float seconds) {
     silence(*s);
     return true;
   });
+  backend_->Update();
 }
 
 }  // namespace engine

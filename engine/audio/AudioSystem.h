@@ -86,9 +86,11 @@ class AudioSystem final : public EngineSystem {
   void stopAllEvents(const AudioBusState& bus, StopMode mode);
 
   void advanceInstance(AudioInstanceState& s, float dt);
-  void playPart(AudioInstanceState& s);
+  // startAt and alignWith carry a looped part on from where another one was (IAudioBackend::PlayFrom).
+  void playPart(AudioInstanceState& s, double startAt = 0.0, IAudioBackend::VoiceId alignWith = 0);
   void silence(AudioInstanceState& s);
-  int sectionFor(const EventDescription& d) const;
+  int sectionFor(const AudioInstanceState& s) const;
+  static bool sectionsFollowGlobal(const EventDescription& d);
   bool busPaused(const AudioBusState* bus) const;
   bool under(const AudioBusState* bus, const AudioBusState& root) const;
   float busGain(const AudioBusState* bus) const;

@@ -28,7 +28,9 @@ struct EventDescription {
   // maxDistance; with maxDistance 0 it is heard the same everywhere.
   float minDistance = 0.0f;
   float maxDistance = 0.0f;
-  // Chosen by a global parameter's value, floored and clamped; one section when no parameter.
+  // Chosen by a parameter's value, floored and clamped; one section when no parameter. A global
+  // parameter moves a playing event from section to section (music that grows); the event's own
+  // parameter picks the section once, when the instance starts (a footstep's ground).
   std::string sectionParameter;
   std::vector<Section> sections;
   std::map<std::string, ParameterDescription, std::less<>> parameters;

@@ -4,6 +4,8 @@ namespace engine {
 
 void NullAudioBackend::LoadSounds(const std::vector<SoundData>& sounds) {
   soundNames_.clear();
+  prepared_.clear();
+  wasPrepared_.assign(sounds.size(), false);
   for (const auto& s : sounds) {
     soundNames_.push_back(s.name);
     AudioCall call;
@@ -14,7 +16,22 @@ void NullAudioBackend::LoadSounds(const std::vector<SoundData>& sounds) {
 }
 
 IAudioBackend::VoiceId NullAudioBackend::Play(int sound, bool loop, float volume, bool paused) {
+  return PlayFrom(sound, loop, volume, paused, 0.0, 0);
+}
+
+void NullAudioBackend::Prepare(int sound) {
+  if (sound < 0 || static_cast<std::size_t>(sound) >= soundNames_.size()) return;
+  const auto index = static_cast<std::size_t>(sound);
+  if (wasPrepared_[index]) return;
+  wasPrepared_[index] = true;
+  prepared_.push_back(soundNames_[index]);
+}
+
+IAudioBackend::VoiceId NullAudioBackend::PlayFrom(int sound, bool loop, float volume, bool paused, double startAt,
+                                                  VoiceId alignWith) {
   AudioCall call;
+  call.startAt = startAt;
+  call.alignWith = alignWith;
   call.kind = AudioCall::Kind::Play;
   call.voice = next_++;
   call.sound = sound >= 0 && static_cast<std::size_t>(sound) < soundNames_.size() ? soundNames_[static_cast<std::size_t>(sound)] : "?";

@@ -15,6 +15,8 @@ class NullAudioBackend final : public IAudioBackend {
  public:
   void LoadSounds(const std::vector<SoundData>& sounds) override;
   VoiceId Play(int sound, bool loop, float volume, bool paused) override;
+  VoiceId PlayFrom(int sound, bool loop, float volume, bool paused, double startAt, VoiceId alignWith) override;
+  void Prepare(int sound) override;
   void SetVolume(VoiceId voice, float volume) override;
   void SetPaused(VoiceId voice, bool paused) override;
   void Stop(VoiceId voice) override;
@@ -22,6 +24,8 @@ class NullAudioBackend final : public IAudioBackend {
   const std::vector<AudioCall>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
   int Count(AudioCall::Kind kind, std::string_view sound = {}) const;
+  // Sounds asked for ahead of their first play, in the order first asked.
+  const std::vector<std::string>& Prepared() const { return prepared_; }
   // Voices started and not yet stopped, by sound name.
   std::vector<std::string> PlayingSounds() const;
   // The last volume and pause flag a live voice of this sound was given; false if none plays.
@@ -32,6 +36,8 @@ class NullAudioBackend final : public IAudioBackend {
   std::vector<std::string> soundNames_;
   std::map<VoiceId, AudioCall> live_;
   std::vector<AudioCall> calls_;
+  std::vector<std::string> prepared_;
+  std::vector<bool> wasPrepared_;
   VoiceId next_ = 1;
 };
 

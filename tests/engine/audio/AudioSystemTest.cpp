@@ -15,7 +15,8 @@ using engine::PlaybackState;
 using engine::StopMode;
 
 // Tones only, so the bank needs no files: a 0.1 s blip, a looping hum with a fade, a music
-// event with three sections chosen by "MusicLoop", a pause snapshot that halves the music.
+// event with three sections chosen by "MusicLoop", a step whose own parameter picks its sound,
+// a pause snapshot that halves the music.
 constexpr const char* k_Bank = R"({
   "parameters": {"MusicLoop": {"min": 0, "max": 8, "default": 0, "seekSpeed": 2}},
   "buses": ["bus:/SFX", "bus:/Music", "bus:/Ambient"],
@@ -35,6 +36,8 @@ constexpr const char* k_Bank = R"({
     "event:/Music": {"bus": "bus:/Music", "fadeOut": 1.0, "sectionParameter": "MusicLoop",
                      "sections": [{"sound": "s0", "loop": true}, {"sound": "s1", "loop": true}, {"sound": "s2", "loop": true}]},
     "event:/Wind": {"bus": "bus:/Ambient", "sound": "hum", "loop": true, "fadeOut": 0.5},
+    "event:/Step": {"bus": "bus:/SFX", "parameters": {"ground": {"min": 0, "max": 2, "default": 0}},
+                    "sectionParameter": "ground", "sections": [{"sound": "s0"}, {"sound": "s1"}, {"sound": "s2"}]},
     "event:/Call": {"bus": "bus:/SFX", "sound": "s1", "loop": true, "minDistance": 2, "maxDistance": 6},
     "event:/Nowhere": {"bus": "bus:/SFX", "sound": "s2", "minDistance": 4, "maxDistance": 3}
   },
@@ -242,6 +245,66 @@ TEST_F(AudioSystemTest, AGlobalParameterSeeksAndTheMusicFollowsItsSection) {
   engine::Audio::SetParameterByName("MusicLoop", 99.0f);
   EXPECT_FLOAT_EQ(engine::Audio::GetParameterByName("MusicLoop"), 8.0f);
 }
+
+// The last section voice the runtime started, with where in its sound it began.
+AudioCall LastPlay(const engine::NullAudioBackend& calls, const std::string& sound) {
+  AudioCall last;
+  for (const auto& c : calls.Calls()) {
+    if (c.kind == AudioCall::Kind::Play && c.sound == sound) last = c;
+  }
+  return last;
+}
+
+TEST_F(AudioSystemTest, ANewMusicSectionComesInAtThePointOfTheLoopTheOldOneHadReached) {
+  auto music = engine::Audio::CreateInstance("event:/Music");
+  music.Start();
+  EXPECT_EQ(LastPlay(calls, "s0").startAt, 0.0);
+  Frames(41);  // 0.683 s into the one-second loop
+  engine::Audio::SetParameterByName("MusicLoop", 1.0f, true);
+  Frames(1);
+  const AudioCall second = LastPlay(calls, "s1");
+  ASSERT_EQ(second.kind, AudioCall::Kind::Play);
+  EXPECT_TRUE(second.loop);
+  EXPECT_NEAR(second.startAt, 42.0 / 60, 1e-3) << "the second layer starts where the first one was, not at its top";
+  Frames(54);  // 1.6 s in: the loop went round once
+  engine::Audio::SetParameterByName("MusicLoop", 2.0f, true);
+  Frames(1);
+  EXPECT_NEAR(LastPlay(calls, "s2").startAt, 97.0 / 60 - 1.0, 1e-3) << "the place is taken within the loop";
+  Frames(60);
+  EXPECT_EQ(calls.PlayingSounds(), std::vector<std::string>{"s2"}) << "the older layers faded out";
+}
+
+TEST_F(AudioSystemTest, CreatingAnEventAsksTheDeviceToMakeEverySectionReadyBeforeItStarts) {
+  auto music = engine::Audio::CreateInstance("event:/Music");
+  EXPECT_EQ(calls.Prepared(), (std::vector<std::string>{"s0", "s1", "s2"}));
+  EXPECT_EQ(calls.Count(AudioCall::Kind::Play), 0);
+}
+
+struct StepCase {
+  const char* name;
+  float ground;
+  const char* sound;
+};
+
+class AudioSystemStepTest : public AudioSystemTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(AudioSystemStepTest, AnEventsOwnParameterPicksItsSectionWhenItStartsAndKeepsItToTheEnd) {
+  auto step = engine::Audio::CreateInstance("event:/Step");
+  step.SetParameterByName("ground", GetParam().ground);
+  step.Start();
+  step.Release();
+  EXPECT_EQ(calls.PlayingSounds(), std::vector<std::string>{GetParam().sound});
+  step.SetParameterByName("ground", 0.0f);
+  Frames(6);
+  EXPECT_EQ(calls.PlayingSounds(), std::vector<std::string>{GetParam().sound}) << "a started step does not change ground";
+  EXPECT_EQ(calls.Count(AudioCall::Kind::Play), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, AudioSystemStepTest,
+                         ::testing::Values(StepCase{"First", 0.0f, "s0"}, StepCase{"Second", 1.0f, "s1"},
+                                           StepCase{"BetweenTwoFloorsDown", 1.6f, "s1"},
+                                           StepCase{"Last", 2.0f, "s2"}, StepCase{"PastTheLastClamped", 7.0f, "s2"}),
+                         [](const ::testing::TestParamInfo<StepCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AudioSystemTest, AnAttachedEventFollowsItsObjectAndKeepsItsPlaceWhenTheObjectGoes) {
   auto* object = engine::World::CreateGameObject("Speaker");

@@ -29,7 +29,7 @@ class SilentAudioDriver {
   std::optional<std::string> previous_;
 };
 
-TEST(MixerAudioBackendOgg, AnOggSoundIsDecodedWhenFirstPlayedAndADamagedOneIsReportedOnce) {
+TEST(MixerAudioBackendOgg, AnOggSoundIsDecodedOffTheFrameAndADamagedOneIsReportedOnce) {
   SilentAudioDriver silent;
   auto mixer = engine::MixerAudioBackend::Open();
   if (!mixer) GTEST_SKIP() << "SDL has no dummy audio driver here";
@@ -42,7 +42,8 @@ TEST(MixerAudioBackendOgg, AnOggSoundIsDecodedWhenFirstPlayedAndADamagedOneIsRep
   damaged.encodedFrames = 100;
   engine::LogCapture log;
   mixer->LoadSounds({*select, damaged});
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "nothing is decoded before it plays";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "loading the bank reports nothing on its own";
+  mixer->FinishPreparing();
   const auto voice = mixer->Play(0, false, 1.0f, false);
   EXPECT_NE(voice, 0u);
   mixer->Stop(voice);
@@ -50,6 +51,33 @@ TEST(MixerAudioBackendOgg, AnOggSoundIsDecodedWhenFirstPlayedAndADamagedOneIsRep
   EXPECT_EQ(mixer->Play(1, false, 1.0f, false), 0u);
   EXPECT_EQ(mixer->Play(1, false, 1.0f, false), 0u);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "damaged"), 1);
+}
+
+// A long sound is not decoded until asked for; a voice asked for before then is started by the
+// update that finds it ready, paused and stopped as the runtime said in between.
+TEST(MixerAudioBackendOgg, AVoiceOfASoundStillDecodingStartsAtALaterUpdateWithoutStallingPlay) {
+  SilentAudioDriver silent;
+  auto mixer = engine::MixerAudioBackend::Open();
+  if (!mixer) GTEST_SKIP() << "SDL has no dummy audio driver here";
+  const auto bank = engine::AudioBank::LoadFromContent();
+  const auto music = std::find_if(bank.sounds.begin(), bank.sounds.end(), [](const auto& s) {
+    return !s.encoded.empty() && s.Length() > engine::MixerAudioBackend::k_EagerSeconds;
+  });
+  ASSERT_NE(music, bank.sounds.end()) << "the content has a long Ogg sound";
+  engine::LogCapture log;
+  mixer->LoadSounds({*music});
+  const auto kept = mixer->PlayFrom(0, true, 0.5f, true, 12.0, 0);
+  const auto dropped = mixer->Play(0, true, 0.5f, false);
+  ASSERT_NE(kept, 0u);
+  ASSERT_NE(dropped, 0u);
+  mixer->Stop(dropped);
+  mixer->FinishPreparing();
+  mixer->Update();
+  EXPECT_NEAR(mixer->Position(kept), 12.0, 0.05) << "it starts where it was asked to, paused, so it stays there";
+  EXPECT_LT(mixer->Position(dropped), 0.0) << "a voice stopped while waiting never starts";
+  const auto layer = mixer->PlayFrom(0, true, 0.5f, true, 0.0, kept);
+  EXPECT_NEAR(mixer->Position(layer), mixer->Position(kept), 1e-6) << "a layer started in step is at the same sample";
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
 }  // namespace
