@@ -50,11 +50,12 @@ def hook_throw(r):
     return place(out, click(r) * 0.6, 0.0)
 
 
-@effect("hook_flight", loop=True)
+@effect("hook_flight")
 def hook_flight(r):
-    n = band(noise(1.3, r), 1200, 6000)
-    whirr = n * (0.6 + 0.4 * np.sin(2 * np.pi * 22 * t_axis(1.3)))
-    return make_loop(whirr * 0.5, 0.8, 0.4)
+    # The line whirring back in: the return lasts at most 0.2 s, so the whirr is gone by 0.3 s.
+    n = band(noise(0.3, r), 1200, 6000)
+    whirr = n * (0.6 + 0.4 * np.sin(2 * np.pi * 40 * t_axis(0.3)))
+    return whirr * env(len(n), 0.01, 0.05, 0.8, 0.2) * 0.6
 
 
 @effect("hook_attach")
@@ -230,11 +231,15 @@ def door(r):
     return place(motor + slide, clunk, 0.8)
 
 
-@effect("elevator_loop", loop=True)
-def elevator_loop(r):
-    t = t_axis(2.5)
-    hum = lowpass(tone(55, 2.5, "saw") + 0.5 * tone(110.5, 2.5, "saw"), 500) * (0.8 + 0.2 * np.sin(2 * np.pi * 2 * t))
-    return make_loop(hum * 0.35 + band(noise(2.5, r), 200, 1200) * 0.08, 2.0, 0.5)
+@effect("elevator")
+def elevator(r):
+    # The gate shuts, the motor winds up, runs the ride and winds down.
+    t = t_axis(3.0)
+    pitch = 1.0 + 0.25 * np.minimum(t / 0.6, 1.0)
+    hum = lowpass(np.sin(2 * np.pi * np.cumsum(55 * pitch) / RATE) + 0.4 * np.sin(2 * np.pi * np.cumsum(110.5 * pitch) / RATE), 500)
+    run = (hum * 0.35 + band(noise(3.0, r), 200, 1200) * 0.08) * env(len(t), 0.4, 0.1, 1.0, 0.8)
+    gate = click(r, 0.02, 300, 4000) * 0.9
+    return place(run, gate, 0.0)
 
 
 @effect("elevator_arrive")
@@ -298,6 +303,40 @@ def laser_loop(r):
     return (np.sin(2 * np.pi * 180 * t) + 0.6 * np.sin(2 * np.pi * 183 * t) + 0.2 * np.sin(2 * np.pi * 720 * t)) * 0.25
 
 
+@effect("hazard_electric")
+def hazard_electric(r):
+    out = band(noise(0.5, r), 1500, 9000) * exp_decay(int(0.5 * RATE), 0.12) * 0.3
+    for _ in range(14):
+        out = place(out, click(r, 0.004, 3000, 12000) * r.uniform(0.3, 1.0), r.uniform(0, 0.35))
+    buzz = sum(np.sin(2 * np.pi * 120 * k * t_axis(0.5)) / k for k in range(1, 9, 2))
+    return out + buzz * exp_decay(int(0.5 * RATE), 0.1) * 0.25
+
+
+@effect("hazard_tar")
+def hazard_tar(r):
+    out = lowpass(noise(0.6, r), 400) * exp_decay(int(0.6 * RATE), 0.15) * 0.7
+    for _ in range(4):
+        f = r.uniform(120, 260)
+        out = place(out, sweep(f, f * 0.6, 0.12) * exp_decay(int(0.12 * RATE), 0.05) * 0.4, r.uniform(0, 0.4))
+    return out
+
+
+@effect("hazard_fire")
+def hazard_fire(r):
+    n = int(0.7 * RATE)
+    roar = band(noise(0.7, r), 200, 2500) * env(n, 0.03, 0.5, 0.2, 0.15) * 0.7
+    crackle = np.zeros(n)
+    for _ in range(12):
+        crackle = place(crackle, click(r, 0.003, 2000, 8000) * r.uniform(0.2, 0.7), r.uniform(0, 0.6))
+    return roar + crackle[:n]
+
+
+@effect("laser_warmup")
+def laser_warmup(r):
+    rise = sweep(180, 900, 0.8, "saw") * env(int(0.8 * RATE), 0.05, 0.6, 0.6, 0.15)
+    return lowpass(rise, 3000) * 0.35 + band(noise(0.8, r), 3000, 9000) * env(int(0.8 * RATE), 0.3, 0.4, 0.5, 0.1) * 0.1
+
+
 # ---- the boss ----
 
 @effect("quake")
@@ -318,6 +357,14 @@ def boss_defeated(r):
         boom = lowpass(noise(1.2, r), 700 + 200 * k) * exp_decay(int(1.2 * RATE), 0.25)
         out = place(out, boom * (0.5 + 0.1 * k), k * 0.35)
     return place(out, sweep(600, 40, 2.5, "saw") * env(int(2.5 * RATE), 0.01, 2.4, 0, 0.1) * 0.2, 0.0)
+
+
+@effect("boss_swoop")
+def boss_swoop(r):
+    n = noise(0.9, r)
+    whoosh = band(n, 150, 3000) * np.sin(np.linspace(0, np.pi, len(n))) ** 3
+    jet = sweep(220, 110, 0.9, "saw") * env(len(n), 0.1, 0.6, 0.3, 0.2) * 0.15
+    return whoosh * 0.8 + lowpass(jet, 1200)
 
 
 # ---- the menus ----

@@ -31,7 +31,6 @@ EFFECT_EVENTS = {
     "event:/Character/Grapple/Attach": "hook_attach",
     "event:/Character/Grapple/Bounce": "hook_bounce",
     "event:/Character/Grapple/Detach": "hook_detach",
-    "event:/Character/Footstep": "step_metal",
     "event:/Character/Footstep/Dirt": "step_dirt",
     "event:/Character/Footstep/Grass": "step_grass",
     "event:/Character/Footstep/Leaves": "step_leaves",
@@ -54,7 +53,7 @@ EFFECT_EVENTS = {
     "event:/Props/HiddenObjectReveal": "reveal",
     "event:/Props/Switch": "switch",
     "event:/Props/Door": "door",
-    "event:/Props/Elevator": "elevator_loop",
+    "event:/Props/Elevator": "elevator",
     "event:/Props/ElevatorArrive": "elevator_arrive",
     "event:/Hazards/Hit": "hazard_hit",
     "event:/Hazards/Spikes": "hazard_spikes",
@@ -64,9 +63,14 @@ EFFECT_EVENTS = {
     "event:/Hazards/Mine": "hazard_mine",
     "event:/Hazards/ElectricLoop": "electric_loop",
     "event:/Hazards/LaserLoop": "laser_loop",
+    "event:/Hazards/LaserWarmup": "laser_warmup",
+    "event:/Hazards/Electric": "hazard_electric",
+    "event:/Hazards/Tar": "hazard_tar",
+    "event:/Hazards/Fire": "hazard_fire",
     "event:/Boss/Quake": "quake",
     "event:/Boss/Hit": "boss_hit",
     "event:/Boss/Defeated": "boss_defeated",
+    "event:/Boss/Swoop": "boss_swoop",
     "event:/UI/Button onSelect": "ui_select",
     "event:/UI/Button onActivatePositive": "ui_submit",
     "event:/UI/Button onActivateNegative": "ui_back",
@@ -80,8 +84,10 @@ EVENT_DISTANCES = {
     "event:/Bots/Call": (5, 18),
 }
 
+# The footstep's "footstepType" is the ground's place in the hero's material table; each value
+# has its own step.
+FOOTSTEP_MATERIALS = ["dirt", "grass", "leaves", "stone", "metal", "water"]
 EVENT_PARAMETERS = {
-    "event:/Character/Footstep": {"footstepType": {"min": 0, "max": 5, "default": 0}},
     "event:/Character/Run": {"MoveSpeed": {"min": 0, "max": 1, "default": 0}},
     "event:/Character/Slide": {"MoveSpeed": {"min": 0, "max": 1, "default": 0}},
 }
@@ -232,6 +238,11 @@ def bank():
         if path in EVENT_DISTANCES:
             e["minDistance"], e["maxDistance"] = EVENT_DISTANCES[path]
         events[path] = e
+    events["event:/Character/Footstep"] = {
+        "bus": "bus:/SFX",
+        "parameters": {"footstepType": {"min": 0, "max": len(FOOTSTEP_MATERIALS) - 1, "default": 0}},
+        "sectionParameter": "footstepType",
+        "sections": [{"sound": "sfx_step_" + m} for m in FOOTSTEP_MATERIALS]}
     for i in range(8):
         events[f"event:/Music/Stings/RobotUnlock/Bot{i}"] = {"bus": "bus:/Music", "sound": f"sting_bot_{i}", "volume": 0.9}
     return {
