@@ -119,6 +119,133 @@ TEST(AudioContent, TheSoundsTheGameNamesForEachPlaceAndEventAreThere) {
   for (const auto& path : wanted) EXPECT_NE(bank.FindEvent(path), nullptr) << path;
 }
 
+// Every "...Sound" field of the templates and scenes, with the file it is in.
+struct SoundField {
+  std::string field;
+  std::string path;
+  std::string where;
+};
+
+void CollectSoundFields(const nlohmann::json& node, const std::string& where, std::vector<SoundField>& out) {
+  if (node.is_object()) {
+    for (const auto& [key, value] : node.items()) {
+      const bool named = key.size() > 5 && key.compare(key.size() - 5, 5, "Sound") == 0;
+      if (named && value.is_string() && !value.get<std::string>().empty()) out.push_back({key, value.get<std::string>(), where});
+      CollectSoundFields(value, where, out);
+    }
+  } else if (node.is_array()) {
+    for (const auto& child : node) CollectSoundFields(child, where, out);
+  }
+}
+
+// Fields whose event the code keeps as an instance and stops itself; every other sound field is
+// played once and let go, so a looping event there would never end.
+const std::set<std::string>& HeldSoundFields() {
+  static const std::set<std::string> held = {"runSound", "slipLoopSound", "electricLoopSound", "loopSound",
+                                             "laserImpactSound", "proximitySound", "moveSound", "activeSound",
+                                             "fanSound", "warmupSound"};
+  return held;
+}
+
+TEST(AudioContent, ASoundPlayedOnceAndLetGoIsNeverALoop) {
+  const auto bank = engine::AudioBank::LoadFromContent();
+  std::vector<SoundField> fields;
+  const fs::path content = engine::Paths::ContentPath();
+  for (const char* dir : {"templates", "scenes"}) {
+    for (const auto& f : fs::recursive_directory_iterator(content / dir)) {
+      if (f.path().extension() != ".json") continue;
+      CollectSoundFields(nlohmann::json::parse(ReadText(f.path()), nullptr, false), fs::relative(f.path(), content).string(), fields);
+    }
+  }
+  ASSERT_FALSE(fields.empty());
+  for (const auto& f : fields) {
+    if (HeldSoundFields().contains(f.field)) continue;
+    const auto* d = bank.FindEvent(f.path);
+    if (!d) continue;  // a missing path is the first test's to report
+    for (const auto& section : d->sections) {
+      EXPECT_LT(section.loopSound, 0) << f.field << " in " << f.where << " plays " << f.path
+                                      << " once and lets it go, but that event loops for ever";
+    }
+  }
+}
+
+// Components of a scene object, with those of the template it is made from.
+std::vector<nlohmann::json> ComponentsOf(const nlohmann::json& object) {
+  std::vector<nlohmann::json> out;
+  if (object.contains("template")) {
+    const auto t = nlohmann::json::parse(ReadText(engine::Paths::ContentFile(object["template"].get<std::string>())), nullptr, false);
+    if (t.is_object() && t.contains("root")) {
+      for (const auto& c : t["root"].value("components", nlohmann::json::array())) out.push_back(c);
+    }
+  }
+  for (const auto& c : object.value("components", nlohmann::json::array())) out.push_back(c);
+  return out;
+}
+
+std::vector<std::string> LevelScenes() {
+  std::vector<std::string> out;
+  const auto build = nlohmann::json::parse(ReadText(engine::Paths::ContentFile("scenes/build.json")));
+  const std::regex level(R"(scenes/\d\d\.\d\d .*\.json)");
+  for (const auto& s : build.at("scenes")) {
+    if (std::regex_match(s.get<std::string>(), level)) out.push_back(s.get<std::string>());
+  }
+  return out;
+}
+
+TEST(AudioContent, EveryLevelPlaysItsWorldsMusicOrTheBossesAndAnAmbienceAndTheMusicRisesOnTheWay) {
+  const auto levels = LevelScenes();
+  ASSERT_FALSE(levels.empty());
+  for (const auto& scene : levels) {
+    const int world = std::stoi(fs::path(scene).filename().string().substr(0, 2));
+    const bool boss = fs::path(scene).filename().string().substr(3, 2) == "06";
+    const auto doc = nlohmann::json::parse(ReadText(engine::Paths::ContentFile(scene)));
+    int audio = 0;
+    int triggers = 0;
+    for (const auto& object : doc.at("objects")) {
+      for (const auto& c : ComponentsOf(object)) {
+        const std::string type = c.value("type", std::string());
+        if (type == "MusicTrigger") ++triggers;
+        if (type != "LevelAudio") continue;
+        ++audio;
+        const std::string music = boss ? "event:/Music/Boss" : "event:/Music/World" + std::to_string(world);
+        EXPECT_EQ(c.value("music", std::string()), music) << scene;
+        EXPECT_EQ(c.value("ambient", std::string()).rfind("event:/Ambience/", 0), 0u) << scene;
+      }
+    }
+    EXPECT_EQ(audio, 1) << scene << " needs one LevelAudio";
+    EXPECT_GE(triggers, 1) << scene << " has no music trigger: its music never grows";
+  }
+}
+
+TEST(AudioContent, EachWorldsLevelAudioNamesThatWorldsMusicAndItsOwnAmbience) {
+  std::set<std::string> ambiences;
+  for (int w = 1; w <= 5; ++w) {
+    const std::string file = engine::Paths::ContentFile("templates/Level/LevelAudioWorld" + std::to_string(w) + ".json");
+    ASSERT_TRUE(fs::exists(file)) << file;
+    const auto c = nlohmann::json::parse(ReadText(file)).at("root").at("components").at(0);
+    EXPECT_EQ(c.value("music", std::string()), "event:/Music/World" + std::to_string(w));
+    ambiences.insert(c.value("ambient", std::string()));
+  }
+  EXPECT_EQ(ambiences.size(), 5u) << "every world sounds like its own place";
+}
+
+TEST(AudioContent, TheGroundOfEveryLevelNamesItsMaterialForTheFootsteps) {
+  const std::set<std::string> kinds = {"Dirt", "Grass", "Leaves", "Stone", "Metal", "Water"};
+  for (const auto& scene : LevelScenes()) {
+    const auto doc = nlohmann::json::parse(ReadText(engine::Paths::ContentFile(scene)));
+    int grounds = 0;
+    for (const auto& object : doc.at("objects")) {
+      if (object.value("name", std::string()).rfind("Ground", 0) != 0) continue;
+      ++grounds;
+      const auto components = ComponentsOf(object);
+      const bool marked = std::any_of(components.begin(), components.end(),
+                                      [&](const auto& c) { return kinds.contains(c.value("type", std::string())); });
+      EXPECT_TRUE(marked) << object.value("name", std::string()) << " in " << scene << " carries no ground material";
+    }
+    EXPECT_GT(grounds, 0) << scene;
+  }
+}
+
 // SDL2_mixer opened on SDL's silent driver, closed again (with the driver choice put back) after.
 class MixerOnSilentDriver {
  public:
@@ -321,5 +448,29 @@ TEST_F(ContentMusic, TheEightBotStingsAreEightDifferentSoundsPlayedOnceOnTheMusi
   }
   EXPECT_EQ(sounds.size(), 8u);
 }
+
+struct FootstepCase {
+  const char* material;
+  int footstepType;  // the material's place in the hero's footstep table
+};
+
+class ContentFootstep : public ContentMusic, public ::testing::WithParamInterface<FootstepCase> {};
+
+TEST_P(ContentFootstep, TheFootstepEventPlaysTheStepOfTheGroundItIsGiven) {
+  auto step = engine::Audio::CreateInstance("event:/Character/Footstep");
+  step.SetParameterByName("footstepType", static_cast<float>(GetParam().footstepType));
+  step.Start();
+  step.Release();
+  const auto* own = audio.bank().FindEvent(std::string("event:/Character/Footstep/") + GetParam().material);
+  ASSERT_NE(own, nullptr);
+  const std::string sound = audio.bank().sounds[static_cast<std::size_t>(own->sections[0].introSound)].name;
+  EXPECT_EQ(calls.PlayingSounds(), std::vector<std::string>{sound});
+  Seconds(1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Materials, ContentFootstep,
+                         ::testing::Values(FootstepCase{"Dirt", 0}, FootstepCase{"Grass", 1}, FootstepCase{"Leaves", 2},
+                                           FootstepCase{"Stone", 3}, FootstepCase{"Metal", 4}, FootstepCase{"Water", 5}),
+                         [](const ::testing::TestParamInfo<FootstepCase>& p) { return std::string(p.param.material); });
 
 }  // namespace

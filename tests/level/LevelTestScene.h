@@ -41,6 +41,10 @@ inline constexpr const char* k_LevelBank = R"({
     "event:/Hazards/Hit": {"bus": "bus:/SFX", "sound": "hit"},
     "event:/Props/Checkpoint": {"bus": "bus:/SFX", "sound": "checkpoint"},
     "event:/Props/Collect": {"bus": "bus:/SFX", "sound": "collect"},
+    "event:/Bots/Freed": {"bus": "bus:/SFX", "sound": "collect"},
+    "event:/Bots/Banked": {"bus": "bus:/SFX", "sound": "dropoff"},
+    "event:/Props/Exit": {"bus": "bus:/SFX", "sound": "open"},
+    "event:/Hazards/Spikes": {"bus": "bus:/SFX", "sound": "hit"},
     "event:/Props/HiddenObjectReveal": {"bus": "bus:/SFX", "sound": "open"}
   }
 })";

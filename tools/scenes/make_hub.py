@@ -128,7 +128,7 @@ def door_template():
          "frameLockedSprite": "#4C566A", "frameUnlockedSprite": "#5E81AC", "frameCompleteSprite": "#EBCB8B",
          "doorLeft": "doorL", "doorRight": "doorR", "doorCollider": "block", "glowSprite": "glow",
          "entryAnchor": "anchor",
-         "doorsOpenSound": "event:/Props/HiddenObjectReveal", "doorsCloseSound": "",
+         "doorsOpenSound": "event:/Props/Door", "doorsCloseSound": "event:/Props/Door",
          "unlockSound": "event:/Level Select/Level onUnlock",
          "screenLockedGroup": "locked", "screenUnlockedGroup": "unlocked", "screenCompleteGroup": "complete",
          "requirementsLevelsGroup": "reqLevels", "requirementsBotsGroup": "reqBots",
@@ -160,7 +160,7 @@ def button_template():
         rounded("#A3BE8C", (0.9, 1.4), 0.2, order=6),
         {"type": "HubElevatorButton", "attachParticles": "sparks", "bottomPiece": "handle", "startEnabled": False,
          "sendResetEvents": True, "reverse": False, "isPermanent": True, "resetTime": 0.5,
-         "activateSound": "", "switchTriggered": [], "screenText": "label",
+         "activateSound": "event:/Props/Switch", "switchTriggered": [], "screenText": "label",
          "worldUnlockSound": "event:/Level Select/Level onUnlock", "offColor": "#808080"},
     ], [
         obj("UnlockParticles", [particles("#A3BE8C", 30)]),
@@ -212,9 +212,9 @@ def floor(f):
         obj("Stripe", [rect("#2A3042", (2 * HALF_WIDTH + 8, 1.2), layer=FAR, order=1)], pos=(0, 24)),
         obj("Sign", [text("%d" % (f + 1), 30, "#3B4252", bold=True)], pos=(-30, 12)),
         obj("GroundLeft", [{"type": "BoxCollider2D", "size": [ground_w, 2]},
-                           rect("#3B4252", (ground_w, 2), order=10)], pos=(-ground_x, -1), layer=STATIC),
+                           rect("#3B4252", (ground_w, 2), order=10), {"type": "Metal"}], pos=(-ground_x, -1), layer=STATIC),
         obj("GroundRight", [{"type": "BoxCollider2D", "size": [ground_w, 2]},
-                            rect("#3B4252", (ground_w, 2), order=10)], pos=(ground_x, -1), layer=STATIC),
+                            rect("#3B4252", (ground_w, 2), order=10), {"type": "Metal"}], pos=(ground_x, -1), layer=STATIC),
         obj("WallLeft", [{"type": "BoxCollider2D", "size": [2, 40]}, rect("#2E3440", (2, 40), order=10)],
             pos=(-HALF_WIDTH - 1, 19), layer=STATIC),
         obj("WallRight", [{"type": "BoxCollider2D", "size": [2, 40]}, rect("#2E3440", (2, 40), order=10)],
@@ -237,7 +237,7 @@ def elevator():
         {"type": "BoxCollider2D", "size": [2 * SHAFT_HALF, 1], "offset": [0, -0.5]},
         {"type": "KinematicPlatform"},
         {"type": "HubElevator", "gate": "gate", "doorRight": "carDoorR", "doorLeft": "carDoorL",
-         "botCountText": "botCount", "activateSound": "event:/Props/Checkpoint",
+         "botCountText": "botCount", "activateSound": "event:/Props/Elevator",
          "callButtons": ["button%d" % f for f in range(FLOORS)],
          "doorCloseRotation": [0, 0, 90], "doorOpenRotation": [0, 0, 0],
          "gateOpenPos": [0, -3.5, 0], "gateClosePos": [0, -0.5, 0], "animDuration": 0.75, "animEase": 3},
@@ -280,6 +280,8 @@ def hub_scene():
         obj("WorldManager", [{"type": "WorldManager", "elevator": "car", "worldRobotRequirements": BOT_REQUIREMENTS,
                               "robotTemplate": "templates/Hub/RackBot.json"}], worlds),
         elevator(),
+        obj("Hub Audio", [{"type": "LevelAudio", "music": "event:/Music/Hub", "ambient": "event:/Ambience/Hub",
+                           "restartMusicOnDeath": False}]),
     ]}
 
 

@@ -108,6 +108,8 @@ scene = {"objects": [
     {"name": "Main Camera", "position": [0, 0, -10],
      "components": [{"type": "Camera", "orthographicSize": 9, "backgroundColor": "#12141C"}]},
     canvas,
+    {"name": "Title Audio",
+     "components": [{"type": "LevelAudio", "music": "event:/Music/Title", "ambient": "", "restartMusicOnDeath": False}]},
 ]}
 
 slot_template = {"root": obj("SaveSlotButton", [

@@ -121,7 +121,8 @@ TEST(SavePointTest, ThreeFollowersAreBankedIntoTheTubeOneAfterTheOther) {
   s.Touch(*s.tube);
   EXPECT_TRUE(s.level.hero->followingRobots.empty()) << "the hero lets go of them at once";
   EXPECT_EQ(s.level.manager->CHECKPOINT_STATS->ROBOT_IDS, (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(s.level.Played("collect"), 3 + 1) << "three pick-ups and one drop-off";
+  EXPECT_EQ(s.level.Played("collect"), 3) << "three pick-ups";
+  EXPECT_EQ(s.level.Played("dropoff"), 1) << "and one drop-off for them all";
 
   // Their flights start 0, 0.2 and 0.4 s after the touch.
   const float startX2 = s.bots[2]->transform().position().x;
