@@ -21,11 +21,11 @@ CUT_SCENES = [
 
 
 def skip_prompt():
-    """Bottom right: the label over a bar that fills while the skip action is held. Invisible until
-    the hold starts (the prompt fades itself in and out)."""
+    """Top right, clear of the videos' captions: the label over a bar that fills while the skip
+    action is held. Invisible until the hold starts (the prompt fades itself in and out)."""
     fill = {"type": "Image", "color": "#3F8FD6", "raycastTarget": False}
     return obj("SkipPrompt", [
-        rect((1, 0), (1, 0), (460, 84), (-60, 60), (1, 0)),
+        rect((1, 1), (1, 1), (460, 84), (-60, -60), (1, 1)),
         {"type": "Image", "color": "#0E121ACC", "raycastTarget": False},
         group(0.0),
         {"type": "Slider", "fillRect": "skipFill", "minValue": 0, "maxValue": 1, "value": 0, "interactable": False},
