@@ -110,8 +110,9 @@ bool VideoDecoder::Open(const std::string& path) {
   if (int code = avcodec_parameters_to_context(codec_, stream.codecpar); code < 0) {
     return fail(path + ": the decoder does not take the stream", code);
   }
-  // The game runs beside the decoder; two threads are plenty for a cut-scene.
-  codec_->thread_count = 2;
+  // The decoder runs on the worker's thread alone: a cut-scene's pictures decode well ahead of
+  // time on one, and the game keeps the other cores.
+  codec_->thread_count = 1;
   if (int code = avcodec_open2(codec_, decoder, nullptr); code < 0) {
     return fail(path + ": the " + decoder->name + " decoder could not start", code);
   }

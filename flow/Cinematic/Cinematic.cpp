@@ -32,10 +32,10 @@ std::string Cinematic::VideoUrl(const std::string& assetName) {
 void Cinematic::Awake() {
   soundEmitter = GetComponent<engine::AudioEventEmitter>();
   engine::VideoPlayer* player = gameObject().AddComponent<engine::VideoPlayer>();
-  video_ = std::make_unique<DesktopVideo>(
+  video = std::make_unique<DesktopVideo>(
       *player, VideoUrl(videoAssetName), exitTime, [this] { onVideoStarted(); }, [this] { onVideoEnded(); },
       [this](const std::string& message) { onVideoError(message); });
-  video_->Play();
+  video->Play();
 
   if (HoldButton* prompt = holdButton.get()) {
     UIManager* ui = UIManager::instance.get();
@@ -55,9 +55,9 @@ void Cinematic::Start() {
 }
 
 void Cinematic::Update() {
-  if (!video_) return;
-  if (exitTime != -1.0f && video_->IsComplete()) endCinematic(transitionTime);
-  video_->UpdateVideo();
+  if (!video) return;
+  if (exitTime != -1.0f && video->IsComplete()) endCinematic(transitionTime);
+  video->UpdateVideo();
 }
 
 void Cinematic::onVideoStarted() {
@@ -84,7 +84,7 @@ void Cinematic::endCinematic(float fadeTime) {
 }
 
 void Cinematic::OnDestroy() {
-  if (video_) video_->Release();
+  if (video) video->Release();
   if (HoldButton* prompt = holdButton.get(); prompt && skipHandler_ != 0) {
     prompt->OnButtonActivated.Unsubscribe(skipHandler_);
   }

@@ -28,6 +28,7 @@ class Cinematic : public engine::Component {
   SceneReference nextScene;
   engine::Ref<HoldButton> holdButton;
   engine::LocalizedString holdToSkipText;
+  std::unique_ptr<IVideo> video;  // made when created
 
   void Fields(engine::FieldIO& io) override;
   void Awake() override;
@@ -38,7 +39,6 @@ class Cinematic : public engine::Component {
   // Where the named video lies: the streaming-assets path, "/webm/", the name, ".webm".
   static std::string VideoUrl(const std::string& assetName);
 
-  IVideo* video() const { return video_.get(); }
   bool isStopping() const { return videoisStopping; }
 
  private:
@@ -48,7 +48,6 @@ class Cinematic : public engine::Component {
   void onHoldToSkipCompleted();
   void endCinematic(float fadeTime);
 
-  std::unique_ptr<IVideo> video_;
   engine::Ref<engine::AudioEventEmitter> soundEmitter;
   engine::Event<>::Id skipHandler_ = 0;
   bool videoisStopping = false;
