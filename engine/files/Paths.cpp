@@ -79,6 +79,8 @@ std::string Paths::ContentFile(std::string_view relative) {
   return ContentPath() + "/" + std::string(relative);
 }
 
-std::string Paths::StreamingAssetsPath() { return ContentPath() + "/streaming"; }
+// The files read as they are, not through the asset catalogue (the cut-scene videos), lie in the
+// content directory itself.
+std::string Paths::StreamingAssetsPath() { return ContentPath(); }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "hero/Attributes/Health.h"
 #include "hero/Hero.h"
 #include "level/Props/SavePoint.h"
+#include "tests/support/CutSceneSkip.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -65,6 +66,7 @@ TEST_F(RoadTest, FromBootThroughALevelAndItsResultsToTheHubAndBackToTheTitle) {
   game.TapPad(engine::GamepadElement::ButtonSouth);
   game.RunFor(1.0);
   game.TapPad(engine::GamepadElement::ButtonSouth);
+  ASSERT_TRUE(testsupport::SkipCutScene(game)) << "the new game passes the intro, which a hold skips";
   ASSERT_TRUE(game.RunUntil(
       [this] {
         return gm().GameState == GameState::InLevel && game.MapsEnabled(InputConsts::Category::Default);

@@ -32,6 +32,7 @@ TEST(HubDoorReplayTest, TheRecordFinishesTheFirstLevelAndEntersTheSecondThroughI
   const std::vector<std::string> states = replaytest::GameStates(log);
   EXPECT_EQ(states, (std::vector<std::string>{
                         "Game state: InMenu (scenes/Title.json)",
+                        "Game state: InCinematic (scenes/00.01 Intro Cinematic.json)",
                         "Game state: InLevel (scenes/01.01 Assembly Line.json)",
                         "Game state: InMenu (scenes/Level Complete.json)",
                         "Game state: InHub (scenes/Hub.json)",

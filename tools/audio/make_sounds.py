@@ -111,6 +111,10 @@ MUSIC_EVENTS = {
     "event:/Music/Boss": "boss",
     "event:/Music/Credits": "credits",
 }
+CINEMATIC_EVENTS = {
+    "event:/Music/Cinematic/Intro": "music_title_0",
+    "event:/Music/Cinematic/Outro": "music_credits_0",
+}
 
 
 def to_pcm16(x):
@@ -245,6 +249,9 @@ def bank():
         "sections": [{"sound": "sfx_step_" + m} for m in FOOTSTEP_MATERIALS]}
     for i in range(8):
         events[f"event:/Music/Stings/RobotUnlock/Bot{i}"] = {"bus": "bus:/Music", "sound": f"sting_bot_{i}", "volume": 0.9}
+    # The cut-scenes' soundtracks: the title's theme over the intro, the credits' opening over the outro.
+    for path, sound in CINEMATIC_EVENTS.items():
+        events[path] = {"bus": "bus:/Music", "fadeOut": 1.5, "sound": sound, "loop": True}
     return {
         "parameters": {
             "MusicLoop": {"min": 0, "max": 10, "default": 0, "seekSpeed": 2},

@@ -18,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/GamepadElement.h"
+#include "flow/Cinematic/Cinematic.h"
 #include "flow/Hub/WorldManager.h"
 #include "flow/Managers/GameManager.h"
 #include "flow/Managers/LevelManager.h"
@@ -259,6 +260,14 @@ inline std::string StartNewGame(Pilot& pilot, testsupport::GameHarness& game, in
   pilot.Tap(engine::GamepadElement::ButtonSouth);
   GameManager* gm = game.game();
   if (!gm) return "the game manager";
+  // The intro comes first: its skip (A, the submit action on the desktop paths) is held until the
+  // level is asked for.
+  if (!pilot.IdleUntil(
+          [&] { return gm->GameState == GameState::InCinematic && game.MapsEnabled(InputConsts::Category::UI); }, 600))
+    return "the intro";
+  engine::Ref<Cinematic> intro(engine::World::FindObjectOfType<Cinematic>());
+  for (int i = 0; i < 300 && intro && !intro->isStopping(); ++i) pilot.Frame(0.0f, {}, true);
+  if (!intro || !intro->isStopping()) return "the intro's skip";
   if (!pilot.IdleUntil(
           [&] { return gm->GameState == GameState::InLevel && game.MapsEnabled(InputConsts::Category::Default); },
           600))

@@ -77,7 +77,7 @@ reminder = obj("ControllerReminder", [rect(size=(1100, 600)), {"type": "Image", 
 
 start_screen = {
     "type": "StartScreen",
-    "newGameFirstLevel": "scenes/01.01 Assembly Line.json",
+    "newGameFirstLevel": "scenes/00.01 Intro Cinematic.json",
     "pressStartGroup": "pressStart", "saveManagementGroup": "saveManagement", "leftPageSubGroup": "slotList",
     "fileInfoSubGroup": "fileInfo", "deleteSaveSubGroup": "deleteConfirm", "veskIllustration": "illustration",
     "controllerReminder": "reminder", "pressStartText": "prompt", "saveButtons": ["slot0", "slot1", "slot2"],

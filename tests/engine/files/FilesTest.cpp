@@ -166,7 +166,7 @@ TEST_F(FilesTest, PathsOverridesAndDirectoryCreation) {
   EXPECT_TRUE(fs::is_directory(content.previous())) << content.previous();
   Paths::SetContentPath(Path("content"));
   EXPECT_EQ(Paths::ContentFile("scenes/build.json"), Path("content/scenes/build.json"));
-  EXPECT_EQ(Paths::StreamingAssetsPath(), Path("content/streaming"));
+  EXPECT_EQ(Paths::StreamingAssetsPath(), Path("content"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "tests/support/CutSceneSkip.h"
 #include "tests/support/GameHarness.h"
 #include "ui/OptionsScreen.h"
 #include "ui/TitleScreen/ButtonFileSelect.h"
@@ -96,6 +97,7 @@ TEST_P(TitleClicks, EveryButtonOnTheRoadToALevelWorksOnTheFirstClick) {
 
   Click(SlotObject(0));
   Click(&screen->startGameButton->gameObject());
+  ASSERT_TRUE(testsupport::SkipCutScene(game)) << "the new game passes the intro, which a hold skips";
   EXPECT_TRUE(game.RunUntil([this] { return game.SettledIn("scenes/01.01 Assembly Line.json"); }, 600))
       << "Start Game starts the first level";
 }
