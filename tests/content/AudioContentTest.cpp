@@ -185,7 +185,8 @@ std::vector<nlohmann::json> ComponentsOf(const nlohmann::json& object) {
 std::vector<std::string> LevelScenes() {
   std::vector<std::string> out;
   const auto build = nlohmann::json::parse(ReadText(engine::Paths::ContentFile("scenes/build.json")));
-  const std::regex level(R"(scenes/\d\d\.\d\d .*\.json)");
+  // World 00 is the intro cut-scene, not a level.
+  const std::regex level(R"(scenes/(0[1-9]|[1-9]\d)\.\d\d .*\.json)");
   for (const auto& s : build.at("scenes")) {
     if (std::regex_match(s.get<std::string>(), level)) out.push_back(s.get<std::string>());
   }
