@@ -109,11 +109,7 @@ void TerrainPath2D::GenerateCollider() {
 }
 
 void TerrainPath2D::ensureGeometry() const {
-  const Transform& t = transform();
-  if (built_ && t.position() == builtPosition_ && t.rotation() == builtRotation_ && t.lossyScale() == builtScale_) return;
-  builtPosition_ = t.position();
-  builtRotation_ = t.rotation();
-  builtScale_ = t.lossyScale();
+  if (built_) return;
   built_ = true;
   buildGeometry();
 }
@@ -123,31 +119,36 @@ void TerrainPath2D::buildGeometry() const {
     b.texture.clear();
     b.vertices.clear();
   }
+  hasBounds_ = false;
+  // A flattened object has no own space to keep the drawing in.
+  const Vector3 scale = transform().lossyScale();
+  if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return;
   std::vector<Vector2> world;
   for (Vector2 p : Outline()) world.push_back(transform().TransformPoint({p.x, p.y, 0.0f}).xy());
-  if (world.empty()) {
-    bounds_ = {};
-    return;
-  }
+  if (world.empty()) return;
   // Without a material the path only collides.
   if (GetMaterial()) {
     if (closed && world.size() >= 3) buildFill(world);
     if (world.size() >= 2) buildEdges(world);
   }
-
-  float minX = std::numeric_limits<float>::max(), minY = minX;
-  float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+  // Laid out in world space; kept in the object's own.
+  const Transform& t = transform();
+  Vector2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  Vector2 hi{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
   auto grow = [&](Vector2 p) {
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   };
-  for (Vector2 p : world) grow(p);
-  for (const Batch& b : batches_) {
-    for (const Vertex& v : b.vertices) grow(v.position);
+  for (Batch& b : batches_) {
+    for (Vertex& v : b.vertices) {
+      v.position = t.InverseTransformPoint({v.position.x, v.position.y, 0.0f}).xy();
+      grow(v.position);
+    }
   }
-  bounds_ = {minX, minY, maxX - minX, maxY - minY};
+  for (Vector2 p : Outline()) grow(p);
+  localMin_ = lo;
+  localMax_ = hi;
+  hasBounds_ = true;
 }
 
 void TerrainPath2D::buildFill(const std::vector<Vector2>& world) const {
@@ -278,13 +279,14 @@ void TerrainPath2D::buildEdges(const std::vector<Vector2>& world) const {
 
 Rect TerrainPath2D::worldBounds() const {
   ensureGeometry();
-  return bounds_;
+  return hasBounds_ ? boundsOf(transform(), localMin_, localMax_) : Rect{};
 }
 
 void TerrainPath2D::Submit(RenderContext& context) {
   ensureGeometry();
   const TerrainMaterial* m = GetMaterial();
   const Color color = RenderContext::FinalColor(m ? m->tint : Color::white(), Renderer::material());
+  const Transform& t = transform();
   for (std::size_t b = 0; b < batches_.size(); ++b) {
     const Batch& batch = batches_[b];
     if (batch.vertices.empty()) continue;
@@ -292,9 +294,11 @@ void TerrainPath2D::Submit(RenderContext& context) {
     c.texture = batch.texture;
     if (m) c.spriteName = m->name();
     c.color = color;
-    c.size = {bounds_.width, bounds_.height};
+    c.size = localMax_ - localMin_;
     c.vertices.reserve(batch.vertices.size());
-    for (const Vertex& v : batch.vertices) c.vertices.push_back({context.ToScreen(v.position), color, v.uv});
+    for (const Vertex& v : batch.vertices) {
+      c.vertices.push_back({context.ToScreen(t.TransformPoint({v.position.x, v.position.y, 0.0f})), color, v.uv});
+    }
   }
 }
 

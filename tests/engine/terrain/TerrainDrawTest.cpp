@@ -8,6 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/files/Paths.h"
 #include "engine/render/Camera.h"
@@ -89,7 +91,7 @@ TEST(TerrainDrawing, TheFillRepeatsInWorldSpaceAndTheTopEdgeLiesOnTheOutline) {
   SDL_FreeSurface(surface);
 }
 
-TEST(TerrainDrawing, IsSubmittedFromItsBuiltGeometryOnlyWhileSeen) {
+TEST(TerrainDrawing, IsSubmittedFromItsBuiltGeometryWhileSeenAndMovesWithItsObject) {
   engine::Engine e;
   auto backend = std::make_unique<engine::NullRenderBackend>();
   engine::RenderSystem& render = engine::RenderSystem::Install(e, std::move(backend));
@@ -107,6 +109,23 @@ TEST(TerrainDrawing, IsSubmittedFromItsBuiltGeometryOnlyWhileSeen) {
   }
   EXPECT_GE(commands, 4);  // the fill, the top, the sides, the bottom and the caps
   EXPECT_TRUE(t->isVisible());
+  // Carried one unit right (a moving platform, say): the same picture, shifted.
+  auto firstVertex = [&] {
+    for (const auto& c : render.lastFrame()) {
+      if (c.renderer == t && !c.vertices.empty()) return c.vertices.front();
+    }
+    return engine::RenderVertex{};
+  };
+  const engine::RenderVertex before = firstVertex();
+  const engine::Rect boundsBefore = t->worldBounds();
+  t->transform().SetPosition({1.0f, 0.0f, 0.0f});
+  e.Frame(1.0 / 60);
+  const engine::RenderVertex after = firstVertex();
+  const float pixelsPerUnit = static_cast<float>(engine::Screen::height()) / 8.0f;
+  EXPECT_NEAR(after.position.x - before.position.x, pixelsPerUnit, 1e-2f);
+  EXPECT_NEAR(after.position.y, before.position.y, 1e-3f);
+  EXPECT_EQ(after.uv, before.uv);
+  EXPECT_NEAR(t->worldBounds().x, boundsBefore.x + 1.0f, 1e-4f);
   cam->transform().SetPosition({100.0f, 0.0f, 0.0f});
   e.Frame(1.0 / 60);
   for (const auto& c : render.lastFrame()) EXPECT_NE(c.renderer, t);
