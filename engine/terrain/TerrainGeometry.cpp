@@ -163,7 +163,8 @@ std::vector<std::vector<Vector2>> TerrainGeometry::ConvexPieces(const std::vecto
         const auto& pb = pieces[b];
         if (pa.size() + pb.size() - 2 > k_MaxPieceCorners) continue;
         std::size_t j = 0;
-        while (pb[j] != v) ++j;
+        while (j < pb.size() && pb[j] != v) ++j;
+        if (j == pb.size()) continue;
         // pa from v round to u, then pb's corners between u and v.
         std::vector<std::size_t> ring;
         for (std::size_t k = 0; k < pa.size(); ++k) ring.push_back(pa[(i + 1 + k) % pa.size()]);

@@ -21,6 +21,11 @@ ENGINE_REGISTER_COMPONENT_DERIVED(TerrainPath2D, Renderer);
 
 namespace {
 
+// Bounds on the work a damaged path can ask for.
+constexpr float k_MaxCellIndex = 1e6f;
+constexpr float k_MaxCellsPerTriangle = 4096.0f;
+constexpr float k_MaxRepeatsPerSegment = 4096.0f;
+
 // A strip's side offsets where two segments meet: along the mean of their normals, lengthened so
 // both strips keep their thickness, but never into a spike at a sharp corner.
 Vector2 miter(Vector2 before, Vector2 after) {
@@ -177,6 +182,13 @@ void TerrainPath2D::buildFill(const std::vector<Vector2>& world) const {
       hi[0] = std::max(hi[0], p.x);
       hi[1] = std::max(hi[1], p.y);
     }
+    // Far out or huge (a damaged scene): drawn in one piece rather than cut into countless cells.
+    if (std::fabs(lo[0] / cell) > k_MaxCellIndex || std::fabs(lo[1] / cell) > k_MaxCellIndex ||
+        std::fabs(hi[0] / cell) > k_MaxCellIndex || std::fabs(hi[1] / cell) > k_MaxCellIndex ||
+        (hi[0] - lo[0]) / cell * ((hi[1] - lo[1]) / cell) > k_MaxCellsPerTriangle) {
+      for (Vector2 p : triangle) fill.vertices.push_back({p, {0.5f, 0.5f}});
+      continue;
+    }
     const int cx0 = static_cast<int>(std::floor(lo[0] / cell)), cx1 = static_cast<int>(std::floor(hi[0] / cell));
     const int cy0 = static_cast<int>(std::floor(lo[1] / cell)), cy1 = static_cast<int>(std::floor(hi[1] / cell));
     for (int cx = cx0; cx <= cx1; ++cx) {
@@ -245,7 +257,8 @@ void TerrainPath2D::buildEdges(const std::vector<Vector2>& world) const {
     // Whole repeats of the piece along the segment, each at the picture's own proportions.
     const float length = Vector2::Distance(world[a], world[b]);
     const float tile = thickness * aspects[kind];
-    const int count = std::max(1, static_cast<int>(std::lround(length / std::max(tile, 0.01f))));
+    const float repeats = std::min(length / std::max(tile, 0.01f), k_MaxRepeatsPerSegment);
+    const int count = std::max(1, static_cast<int>(std::lround(repeats)));
     auto& out = batches_[kind].vertices;
     for (int k = 0; k < count; ++k) {
       const float t0 = static_cast<float>(k) / static_cast<float>(count);

@@ -4,10 +4,12 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -130,4 +132,30 @@ TEST(TerrainDrawing, IsSubmittedFromItsBuiltGeometryWhileSeenAndMovesWithItsObje
   e.Frame(1.0 / 60);
   for (const auto& c : render.lastFrame()) EXPECT_NE(c.renderer, t);
   EXPECT_FALSE(t->isVisible());
+}
+
+TEST(TerrainDrawing, ADamagedPathIsLoggedAndDrawsWhatIsLeftWithoutCrashing) {
+  engine::Engine e;
+  engine::RenderSystem& render = engine::RenderSystem::Install(e, std::make_unique<engine::NullRenderBackend>());
+  engine::World::CreateGameObject("camera")->AddComponent<engine::Camera>()->orthographicSize = 4.0f;
+  engine::LogCapture log;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto* broken = engine::World::CreateGameObject("broken")->AddComponent<engine::TerrainPath2D>();
+  broken->points = {{0, 0}, {nan, 1}, {2, inf}, {0, 0}};
+  broken->material = "terrain/FactoryFloor";
+  broken->GenerateCollider();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "broken"));
+  // Finite but far beyond any level: still drawn, in one piece.
+  auto* huge = engine::World::CreateGameObject("huge")->AddComponent<engine::TerrainPath2D>();
+  huge->points = {{-1e7f, -1e7f}, {1e7f, -1e7f}, {1e7f, 1e7f}, {-1e7f, 1e7f}};
+  huge->material = "terrain/FactoryFloor";
+  huge->GenerateCollider();
+  e.Frame(1.0 / 60);
+  std::size_t vertices = 0;
+  for (const auto& c : render.lastFrame()) {
+    if (c.renderer == huge) vertices += c.vertices.size();
+  }
+  EXPECT_GT(vertices, 0u);
+  EXPECT_LT(vertices, 200000u);
 }
