@@ -23,7 +23,7 @@ namespace {
 
 // Bounds on the work a damaged path can ask for.
 constexpr float k_MaxCellIndex = 1e6f;
-constexpr float k_MaxCellsPerTriangle = 4096.0f;
+constexpr float k_MaxCellsPerPiece = 4096.0f;
 constexpr float k_MaxRepeatsPerSegment = 4096.0f;
 
 // A strip's side offsets where two segments meet: along the mean of their normals, lengthened so
@@ -160,49 +160,56 @@ void TerrainPath2D::buildFill(const std::vector<Vector2>& world) const {
   const TerrainMaterial* m = GetMaterial();
   Batch& fill = batches_[k_Fill];
   fill.texture = TerrainMaterial::TexturePath(m->fillTexture);
-  const auto triangles = TerrainGeometry::Triangulate(world);
+  // Convex pieces, so that a texture cell lying wholly inside one comes out as a single quad
+  // (the software renderer copies such quads as rectangles).
+  const auto pieces = TerrainGeometry::ConvexPieces(world);
+  auto flat = [&](const std::vector<Vector2>& piece) {
+    for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
+      fill.vertices.insert(fill.vertices.end(), {{piece[0], {0.5f, 0.5f}}, {piece[i], {0.5f, 0.5f}}, {piece[i + 1], {0.5f, 0.5f}}});
+    }
+  };
   if (fill.texture.empty()) {
     // No picture: a plain fill in the tint.
-    for (const auto& tri : triangles) {
-      for (std::size_t i : tri) fill.vertices.push_back({world[i], {0.5f, 0.5f}});
-    }
+    for (const auto& piece : pieces) flat(piece);
     return;
   }
-  // A texture repeats only by drawing it again: cut the triangles at the texture's cells in
-  // world space, so each piece maps into a single repeat.
+  // A texture repeats only by drawing it again: cut the pieces at the texture's cells in world
+  // space, so each part maps into a single repeat.
   const float cell = m->fillScale > 0.01f ? m->fillScale : 1.0f;
-  std::vector<Vector2> triangle(3);
-  for (const auto& tri : triangles) {
-    for (int k = 0; k < 3; ++k) triangle[static_cast<std::size_t>(k)] = world[tri[static_cast<std::size_t>(k)]];
-    float lo[2] = {triangle[0].x, triangle[0].y};
-    float hi[2] = {lo[0], lo[1]};
-    for (Vector2 p : triangle) {
-      lo[0] = std::min(lo[0], p.x);
-      lo[1] = std::min(lo[1], p.y);
-      hi[0] = std::max(hi[0], p.x);
-      hi[1] = std::max(hi[1], p.y);
+  for (const auto& piece : pieces) {
+    Vector2 lo = piece[0], hi = piece[0];
+    for (Vector2 p : piece) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
     // Far out or huge (a damaged scene): drawn in one piece rather than cut into countless cells.
-    if (std::fabs(lo[0] / cell) > k_MaxCellIndex || std::fabs(lo[1] / cell) > k_MaxCellIndex ||
-        std::fabs(hi[0] / cell) > k_MaxCellIndex || std::fabs(hi[1] / cell) > k_MaxCellIndex ||
-        (hi[0] - lo[0]) / cell * ((hi[1] - lo[1]) / cell) > k_MaxCellsPerTriangle) {
-      for (Vector2 p : triangle) fill.vertices.push_back({p, {0.5f, 0.5f}});
+    if (std::fabs(lo.x / cell) > k_MaxCellIndex || std::fabs(lo.y / cell) > k_MaxCellIndex ||
+        std::fabs(hi.x / cell) > k_MaxCellIndex || std::fabs(hi.y / cell) > k_MaxCellIndex ||
+        (hi.x - lo.x) / cell * ((hi.y - lo.y) / cell) > k_MaxCellsPerPiece) {
+      flat(piece);
       continue;
     }
-    const int cx0 = static_cast<int>(std::floor(lo[0] / cell)), cx1 = static_cast<int>(std::floor(hi[0] / cell));
-    const int cy0 = static_cast<int>(std::floor(lo[1] / cell)), cy1 = static_cast<int>(std::floor(hi[1] / cell));
+    const int cx0 = static_cast<int>(std::floor(lo.x / cell)), cx1 = static_cast<int>(std::floor(hi.x / cell));
+    const int cy0 = static_cast<int>(std::floor(lo.y / cell)), cy1 = static_cast<int>(std::floor(hi.y / cell));
     for (int cx = cx0; cx <= cx1; ++cx) {
       for (int cy = cy0; cy <= cy1; ++cy) {
         const Rect r{static_cast<float>(cx) * cell, static_cast<float>(cy) * cell, cell, cell};
-        const std::vector<Vector2> piece = TerrainGeometry::ClipToRect(triangle, r);
+        const std::vector<Vector2> part = TerrainGeometry::ClipToRect(piece, r);
+        if (part.size() < 3) continue;
         // Texture v runs down the picture while world y runs up.
         auto uv = [&](Vector2 p) {
           return Vector2{std::clamp((p.x - r.x) / cell, 0.0f, 1.0f), std::clamp(1.0f - (p.y - r.y) / cell, 0.0f, 1.0f)};
         };
-        for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
-          fill.vertices.push_back({piece[0], uv(piece[0])});
-          fill.vertices.push_back({piece[i], uv(piece[i])});
-          fill.vertices.push_back({piece[i + 1], uv(piece[i + 1])});
+        const float partArea = std::fabs(TerrainGeometry::SignedArea2(part)) * 0.5f;
+        if (partArea >= cell * cell * 0.9999f) {
+          // The whole cell: its quad as sprites are drawn.
+          const Vector2 bl{r.x, r.y}, br{r.x + cell, r.y}, tr{r.x + cell, r.y + cell}, tl{r.x, r.y + cell};
+          fill.vertices.insert(fill.vertices.end(), {{bl, {0.0f, 1.0f}}, {br, {1.0f, 1.0f}}, {tr, {1.0f, 0.0f}},
+                                                     {bl, {0.0f, 1.0f}}, {tr, {1.0f, 0.0f}}, {tl, {0.0f, 0.0f}}});
+          continue;
+        }
+        for (std::size_t i = 1; i + 1 < part.size(); ++i) {
+          fill.vertices.insert(fill.vertices.end(), {{part[0], uv(part[0])}, {part[i], uv(part[i])}, {part[i + 1], uv(part[i + 1])}});
         }
       }
     }
