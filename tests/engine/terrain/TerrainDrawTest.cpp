@@ -14,12 +14,14 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/files/Paths.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/terrain/TerrainMaterial.h"
 #include "engine/terrain/TerrainPath2D.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/ScopedGlobals.h"
 
 namespace {
@@ -158,4 +160,24 @@ TEST(TerrainDrawing, ADamagedPathIsLoggedAndDrawsWhatIsLeftWithoutCrashing) {
   }
   EXPECT_GT(vertices, 0u);
   EXPECT_LT(vertices, 200000u);
+}
+
+TEST(TerrainDrawing, AHeadlessFrameWithTerrainInViewAllocatesNothing) {
+  if (!testsupport::AllocationCount::available()) GTEST_SKIP() << "allocations are not counted under the sanitizer";
+  engine::Engine e;
+  engine::PhysicsSystem::Install(e, false);
+  engine::RenderSystem& render = engine::RenderSystem::Install(e, nullptr);
+  render.SetSkipDrawing(true);
+  engine::World::CreateGameObject("camera")->AddComponent<engine::Camera>()->orthographicSize = 4.0f;
+  square(3.0f);
+  auto* ledge = engine::World::CreateGameObject("ledge")->AddComponent<engine::TerrainPath2D>();
+  ledge->points = {{-3, 3.5f}, {0, 3.8f}, {3, 3.5f}};
+  ledge->closed = false;
+  ledge->smoothCorners = true;
+  ledge->material = "terrain/Crate";
+  ledge->GenerateCollider();
+  for (int i = 0; i < 5; ++i) e.Frame(1.0 / 60);
+  testsupport::AllocationCount allocations;
+  for (int i = 0; i < 20; ++i) e.Frame(1.0 / 60);
+  EXPECT_EQ(allocations.count(), 0u);
 }
