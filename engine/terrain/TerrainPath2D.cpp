@@ -71,8 +71,11 @@ void TerrainPath2D::Awake() {
 void TerrainPath2D::Start() { ensureGeometry(); }
 
 const TerrainMaterial* TerrainPath2D::GetMaterial() const {
-  if (!materialRead_) {
+  // Read again when the address has changed since.
+  if (!materialRead_ || materialReadFrom_ != material) {
     materialRead_ = true;
+    materialReadFrom_ = material;
+    material_.reset();
     if (!material.empty()) {
       material_ = TerrainMaterial::Load(material);
       if (!material_) Log::Error("Terrain \"" + gameObject().name + "\" has no usable material '" + material + "'", this);

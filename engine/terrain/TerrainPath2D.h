@@ -7,7 +7,6 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -66,6 +65,7 @@ class TerrainPath2D : public Renderer {
 
   mutable std::shared_ptr<TerrainMaterial> material_;
   mutable bool materialRead_ = false;
+  mutable std::string materialReadFrom_;
   mutable std::array<Batch, k_BatchCount> batches_;
   mutable Vector2 localMin_{};
   mutable Vector2 localMax_{};
