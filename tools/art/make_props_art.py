@@ -2,7 +2,8 @@
 """Draws the level props and particles from vector shapes:
 
     content/sprites/props/       the checkpoint tube (glass, door, the sign lit once reached),
-                                 anchors, spikes, the saw, the laser emitter, the floor switch
+                                 anchors and the anchor switch's post, spikes, the saw, the
+                                 laser emitter, the floor switch
     content/sprites/particles/   white particle pictures, tinted by each system's colour:
                                  a spark, a dust puff and the star of a bot set free
 
@@ -219,6 +220,23 @@ def switch_floor_base():
     p.save(PROPS, "switch_floor_base.png")
 
 
+def anchor_switch_housing():
+    # 0.9 x 1.6: the post an anchor switch hangs in, with the slot its anchor slides down.
+    p = Pic(72, 128)
+    p.rect(0, 0, 72, 128, STEEL_DARK, radius=12)
+    p.rect(6, 6, 66, 122, STEEL, radius=8)
+    p.rect(28, 14, 44, 108, INK, radius=8)
+    p.rect(6, 96, 66, 122, INK, radius=6)
+    for k in range(-1, 6):
+        x = 6 + k * 14
+        p.poly([(x, 122), (x + 7, 122), (x + 33, 96), (x + 26, 96)], YELLOW)
+    p.rect(0, 90, 6, 128, STEEL_DARK)
+    p.rect(66, 90, 72, 128, STEEL_DARK)
+    rivet(p, 16, 16, 3)
+    rivet(p, 56, 16, 3)
+    p.save(PROPS, "anchor_switch_housing.png")
+
+
 # ---- particles: white, so that each system's colour tints them ----
 
 def spark():
@@ -254,7 +272,8 @@ def star():
 def main():
     os.makedirs(PROPS, exist_ok=True)
     os.makedirs(PARTICLES, exist_ok=True)
-    for draw in (tube_glass, tube_door, tube_sign_lit, anchor, spikes, saw, laser_emitter, switch_floor_base,
+    for draw in (tube_glass, tube_door, tube_sign_lit, anchor, anchor_switch_housing, spikes, saw, laser_emitter,
+                 switch_floor_base,
                  spark, puff, star):
         draw()
 
