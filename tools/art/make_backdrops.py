@@ -30,13 +30,14 @@ SS = 2  # supersampling
 
 # name: (pixels wide, high, pixels per unit, follow factor x, y, place y, sorting order, stretch up)
 # A factor of 1 keeps a layer on the screen (the sky); smaller ones move more with the level, so
-# the near layer seems nearest. Each place puts the layer's foot a little below the floor when the
-# camera looks at a level's usual height.
+# the near layer seems nearest. Upwards the layers follow less than sideways: a climbing camera
+# sees over the skyline rather than along the stretched foot of every layer. Each place puts the
+# layer's foot just below the floor, where the camera looks at a level's floor at y 0.
 LAYERS = [
     ("sky", 512, 288, 8.0, 1.0, 1.0, 0.0, -400, True),
-    ("far", 1024, 320, 20.0, 0.85, 0.9, -3.5, -300, False),
-    ("mid", 1280, 384, 28.0, 0.65, 0.8, -2.5, -200, False),
-    ("near", 1280, 384, 32.0, 0.4, 0.6, -1.5, -100, False),
+    ("far", 1024, 320, 20.0, 0.85, 0.5, -3.5, -300, False),
+    ("mid", 1280, 384, 28.0, 0.65, 0.35, -2.5, -200, False),
+    ("near", 1280, 384, 32.0, 0.4, 0.2, -1.5, -100, False),
 ]
 
 
