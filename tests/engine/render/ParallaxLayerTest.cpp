@@ -218,6 +218,15 @@ TEST_F(ParallaxLayers, ALayerIsCulledOnlyWhenItsPictureAndStretchesAreOutOfView)
   EXPECT_TRUE(l->isVisible());
 }
 
+TEST_F(ParallaxLayers, APictureTooNarrowForTheViewIsDrawnAtMostTheCapOfCopiesEvenFarOut) {
+  ParallaxLayer* l = layer({0.0f, 0.0f}, true);
+  l->size = {0.01f, 2.0f};
+  for (const float x : {0.0f, 3.0e7f}) {
+    lookAt({x, 0.0f, -10.0f});
+    EXPECT_EQ(pieces().size(), static_cast<std::size_t>(ParallaxLayer::k_MaxCopies)) << "camera at " << x;
+  }
+}
+
 TEST_F(ParallaxLayers, AHeadlessFrameOverAMovingCameraAllocatesNothing) {
   if (!testsupport::AllocationCount::available()) GTEST_SKIP() << "the sanitizer's allocator is in place";
   system_->SetSkipDrawing(true);
