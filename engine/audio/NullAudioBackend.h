@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,9 +11,13 @@
 
 namespace engine {
 
-// The headless device: plays nothing and records every call.
+// The headless device: plays nothing and records the calls that reach it, for tests to read.
+// A headless run can go on for hours (replays, soaks), so only the latest calls are kept: at
+// least k_KeptCalls of them, never more than twice as many.
 class NullAudioBackend final : public IAudioBackend {
  public:
+  static constexpr std::size_t k_KeptCalls = 4096;
+
   void LoadSounds(const std::vector<SoundData>& sounds) override;
   VoiceId Play(int sound, bool loop, float volume, bool paused) override;
   void SetVolume(VoiceId voice, float volume) override;
@@ -28,6 +33,7 @@ class NullAudioBackend final : public IAudioBackend {
   bool VoiceOf(std::string_view sound, AudioCall& out) const;
 
  private:
+  void keep(const AudioCall& call);
   void record(AudioCall::Kind kind, VoiceId voice, float volume = 0.0f, bool paused = false);
   std::vector<std::string> soundNames_;
   std::map<VoiceId, AudioCall> live_;
