@@ -39,6 +39,7 @@
 #include "engine/ui/UISystem.h"
 #include "flow/Managers/GameManager.h"
 #include "foundation/Util/ConsoleLocaleSelector.h"
+#include "hero/Hero.h"
 #include "foundation/Util/CustomPlayerPrefLocaleSelector.h"
 #include "ui/UIManager.h"
 
@@ -187,7 +188,10 @@ int main(int argc, char** argv) {
   engine::DesktopGameServices gameServices(engine::DesktopGameServices::SignIn::Refused,
                                            engine::Paths::PersistentDataPath() +
                                                engine::DesktopGameServices::k_DocumentName);
-  engine::GameServices::SetCurrent(&gameServices);
+  struct CurrentServices {
+    explicit CurrentServices(engine::GameServices& services) { engine::GameServices::SetCurrent(&services); }
+    ~CurrentServices() { engine::GameServices::SetCurrent(nullptr); }
+  } currentServices(gameServices);
 
   long long firstMinute = 0;
   long long peak = 0;
@@ -195,6 +199,9 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     engine::Engine engine;
+    // File work completes at the next frame, not whenever a worker gets to it, so that the same
+    // seed meets the same screens at the same frames.
+    engine.tasks().SetInlineBackgroundWork(true);
     engine::InputSystem::Options inputOptions;
     inputOptions.pumpSdlEvents = false;
     inputOptions.keyboardAsGamepad = false;
@@ -244,16 +251,19 @@ int main(int argc, char** argv) {
         if (minute == 1) firstMinute = last;
         if (minute == 1 || minute % options.every == 0 || minute == options.minutes) {
           const GameManager* now = GameManager::instance.get();
-          std::printf("minute %lld: resident %.2f MB (%+.2f MB since minute 1), %s in %s, %.0f%% of frames in play\n",
+          // Where the hero stands: the same seed puts it at the same place.
+          const Hero* hero = now ? now->hero.get() : nullptr;
+          const engine::Vector3 at = hero ? hero->transform().position() : engine::Vector3{};
+          std::printf("minute %lld: resident %.2f MB (%+.2f MB since minute 1), %s in %s, hero at %.2f %.2f, "
+                      "%.0f%% of frames in play\n",
                       minute, megabytes(last), megabytes(last - firstMinute), now ? stateName(now->GameState) : "-",
-                      engine.scenes().GetActiveScene().path.c_str(),
+                      engine.scenes().GetActiveScene().path.c_str(), at.x, at.y,
                       100.0 * static_cast<double>(levelFrames) / static_cast<double>(frame));
           std::fflush(stdout);
         }
       }
     }
   }
-  engine::GameServices::SetCurrent(nullptr);
   std::printf("resident after the first minute %.2f MB, at the end %.2f MB (%+.2f MB), peak %.2f MB\n",
               megabytes(firstMinute), megabytes(last), megabytes(last - firstMinute), megabytes(peak));
   return code;
