@@ -18,6 +18,9 @@ class NullAudioBackend final : public IAudioBackend {
  public:
   static constexpr std::size_t k_KeptCalls = 4096;
 
+  // The record's storage is taken once, so a long run neither grows nor reallocates it.
+  NullAudioBackend() { calls_.reserve(2 * k_KeptCalls); }
+
   void LoadSounds(const std::vector<SoundData>& sounds) override;
   VoiceId Play(int sound, bool loop, float volume, bool paused) override;
   void SetVolume(VoiceId voice, float volume) override;
