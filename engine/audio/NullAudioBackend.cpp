@@ -2,6 +2,12 @@
 
 namespace engine {
 
+void NullAudioBackend::keep(const AudioCall& call) {
+  // Dropping the older half at once keeps the cost of a call flat and the list's storage fixed.
+  if (calls_.size() >= 2 * k_KeptCalls) calls_.erase(calls_.begin(), calls_.end() - static_cast<std::ptrdiff_t>(k_KeptCalls));
+  calls_.push_back(call);
+}
+
 void NullAudioBackend::LoadSounds(const std::vector<SoundData>& sounds) {
   soundNames_.clear();
   prepared_.clear();
@@ -11,7 +17,7 @@ void NullAudioBackend::LoadSounds(const std::vector<SoundData>& sounds) {
     AudioCall call;
     call.kind = AudioCall::Kind::Load;
     call.sound = s.name;
-    calls_.push_back(call);
+    keep(call);
   }
 }
 
@@ -39,7 +45,7 @@ IAudioBackend::VoiceId NullAudioBackend::PlayFrom(int sound, bool loop, float vo
   call.volume = volume;
   call.paused = paused;
   live_[call.voice] = call;
-  calls_.push_back(call);
+  keep(call);
   return call.voice;
 }
 
@@ -50,7 +56,7 @@ void NullAudioBackend::record(AudioCall::Kind kind, VoiceId voice, float volume,
   call.voice = voice;
   if (kind == AudioCall::Kind::SetVolume) call.volume = volume;
   if (kind == AudioCall::Kind::SetPaused) call.paused = paused;
-  calls_.push_back(call);
+  keep(call);
   if (it == live_.end()) return;
   if (kind == AudioCall::Kind::Stop) {
     live_.erase(it);

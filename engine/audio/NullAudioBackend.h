@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,9 +11,16 @@
 
 namespace engine {
 
-// The headless device: plays nothing and records every call.
+// The headless device: plays nothing and records the calls that reach it, for tests to read.
+// A headless run can go on for hours (replays, soaks), so only the latest calls are kept: at
+// least k_KeptCalls of them, never more than twice as many.
 class NullAudioBackend final : public IAudioBackend {
  public:
+  static constexpr std::size_t k_KeptCalls = 4096;
+
+  // The record's storage is taken once, so a long run neither grows nor reallocates it.
+  NullAudioBackend() { calls_.reserve(2 * k_KeptCalls); }
+
   void LoadSounds(const std::vector<SoundData>& sounds) override;
   VoiceId Play(int sound, bool loop, float volume, bool paused) override;
   VoiceId PlayFrom(int sound, bool loop, float volume, bool paused, double startAt, VoiceId alignWith) override;
@@ -32,6 +40,7 @@ class NullAudioBackend final : public IAudioBackend {
   bool VoiceOf(std::string_view sound, AudioCall& out) const;
 
  private:
+  void keep(const AudioCall& call);
   void record(AudioCall::Kind kind, VoiceId voice, float volume = 0.0f, bool paused = false);
   std::vector<std::string> soundNames_;
   std::map<VoiceId, AudioCall> live_;
