@@ -128,7 +128,11 @@ void MixerAudioBackend::queue(int sound, bool first) {
 
 void MixerAudioBackend::startWorker() {
   quit_ = false;
-  worker_ = std::thread([this] { work(); });
+  worker_ = std::thread([this] {
+    work();
+    // SDL keeps its error text per thread and frees it only for threads it made itself.
+    SDL_TLSCleanup();
+  });
 }
 
 void MixerAudioBackend::stopWorker() {

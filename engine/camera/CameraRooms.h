@@ -48,7 +48,6 @@ class CameraRooms : public CameraRigExtension {
   float elapsed_ = 0.0f;
   Vector2 fromPosition_{};
   float fromSize_ = 0.0f;
-  bool captureFrom_ = false;
   Vector2 lastPosition_{};
   float lastSize_ = 0.0f;
   bool hasLast_ = false;

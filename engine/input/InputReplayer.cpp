@@ -1,5 +1,8 @@
 #include "engine/input/InputReplayer.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -7,6 +10,33 @@
 #include "engine/input/InputRecorder.h"
 
 namespace engine {
+namespace {
+
+// An integer that fits an int.
+bool isInt(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) return value.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
+  if (!value.is_number_integer()) return false;
+  const long long v = value.get<long long>();
+  return v >= INT_MIN && v <= INT_MAX;
+}
+
+// A number a float holds (converting a larger one is undefined).
+bool isFloat(const nlohmann::json& value) {
+  if (!value.is_number()) return false;
+  const double v = value.get<double>();
+  return std::isfinite(v) && std::fabs(v) <= static_cast<double>(FLT_MAX);
+}
+
+bool readIntList(const nlohmann::json& header, const char* key, std::vector<int>& out) {
+  if (!header.contains(key) || !header[key].is_array()) return false;
+  for (const auto& v : header[key]) {
+    if (!isInt(v)) return false;
+    out.push_back(static_cast<int>(v.get<long long>()));
+  }
+  return true;
+}
+
+}  // namespace
 
 bool InputReplayer::Load(const std::string& path, const std::vector<int>& actionIds, const std::vector<int>& playerIds) {
   in_ = std::ifstream(path);
@@ -28,20 +58,30 @@ bool InputReplayer::Load(const std::string& path, const std::vector<int>& action
   }
   lineNumber_ = 1;
   auto header = nlohmann::json::parse(line, nullptr, false);
-  if (header.is_discarded() || !header.is_object() || header.value("format", std::string()) != InputRecorder::k_Format) {
+  if (header.is_discarded() || !header.is_object() || !header.contains("format") ||
+      header["format"] != InputRecorder::k_Format) {
     Log::Error("Input replay: " + path + " is not an input record");
     return false;
   }
-  try {
-    if (header.value("version", 0) != InputRecorder::k_Version || header.at("actions").get<std::vector<int>>() != actionIds ||
-        header.at("players").get<std::vector<int>>() != playerIds) {
-      Log::Error("Input replay: " + path + " was recorded with another version, action table or player list");
+  // Every number is checked before it is converted: a damaged record may hold any value.
+  const auto* version = header.contains("version") ? &header["version"] : nullptr;
+  std::vector<int> actions;
+  std::vector<int> players;
+  if (!version || !isInt(*version) || version->get<long long>() != InputRecorder::k_Version ||
+      !readIntList(header, "actions", actions) || !readIntList(header, "players", players) || actions != actionIds ||
+      players != playerIds) {
+    Log::Error("Input replay: " + path + " was recorded with another version, action table or player list");
+    return false;
+  }
+  fixedDeltaTime_ = 0.02f;
+  if (header.contains("fixedDeltaTime")) {
+    const auto& step = header["fixedDeltaTime"];
+    // A physics step outside (0, 1] s would stall or skip the whole game.
+    if (!step.is_number() || !(step.get<double>() > 0.0) || step.get<double>() > 1.0) {
+      Log::Error("Input replay: the header of " + path + " is damaged: its fixedDeltaTime is not a step of up to 1 s");
       return false;
     }
-    fixedDeltaTime_ = header.value("fixedDeltaTime", 0.02f);
-  } catch (const nlohmann::json::exception& ex) {
-    Log::Error("Input replay: the header of " + path + " is damaged: " + ex.what());
-    return false;
+    fixedDeltaTime_ = static_cast<float>(step.get<double>());
   }
   // Nothing to replay: the record would end before anyone could listen for its end.
   if (!readNext()) {
@@ -69,12 +109,12 @@ bool InputReplayer::readNext() {
         }
         std::vector<ActionReading> readings;
         for (const auto& a : p) {
-          if (!a.is_array() || a.size() != 3 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number_integer()) {
+          if (!a.is_array() || a.size() != 3 || !isFloat(a[0]) || !isFloat(a[1]) || !isInt(a[2])) {
             ok = false;
             break;
           }
-          const int flags = a[2].get<int>();
-          readings.push_back({a[0].get<float>(), a[1].get<float>(), (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0});
+          const int flags = static_cast<int>(a[2].get<long long>());
+          readings.push_back({static_cast<float>(a[0].get<double>()), static_cast<float>(a[1].get<double>()), (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0});
         }
         if (!ok) break;
         step.push_back(std::move(readings));

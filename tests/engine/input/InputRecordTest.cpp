@@ -137,5 +137,42 @@ TEST_F(InputRecordTest, ARecordWithNoUsableStepIsRefusedAtOnce) {
   }
 }
 
+TEST_F(InputRecordTest, NumbersNoTypeCanHoldAreRefusedNotConverted) {
+  // A damaged record may hold any number; converting one past its type's range is undefined.
+  ASSERT_TRUE(input_->StartRecording(path_));
+  FrameWithOneStep();
+  input_->StopRecording();
+  std::string header;
+  std::string step;
+  {
+    std::ifstream in(path_);
+    ASSERT_TRUE(std::getline(in, header));
+    ASSERT_TRUE(std::getline(in, step));
+  }
+  auto with = [](std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string firstValue = step.substr(step.find("[[[") + 3, step.find(',', step.find("[[[")) - step.find("[[[") - 3);
+  const std::vector<std::pair<const char*, std::string>> records = {
+      {"a version past int", with(header, "\"version\":1", "\"version\":5.2e93") + "\n" + step + "\n"},
+      {"an action id past int", with(header, "\"actions\":[0,", "\"actions\":[1e40,") + "\n" + step + "\n"},
+      {"a format that is a number", with(header, "\"velmora-input-record\"", "7") + "\n" + step + "\n"},
+      {"a zero physics step", with(header, "\"fixedDeltaTime\":", "\"fixedDeltaTime\":0,\"x\":") + "\n" + step + "\n"},
+      {"a physics step past a float", with(header, "\"fixedDeltaTime\":", "\"fixedDeltaTime\":1e300,\"x\":") + "\n" + step + "\n"},
+      {"an axis past a float", header + "\n" + with(step, "[[[" + firstValue + ",", "[[[1e300,") + "\n"},
+  };
+  for (const auto& [label, text] : records) {
+    SCOPED_TRACE(label);
+    std::ofstream(path_, std::ios::trunc) << text;
+    engine::LogCapture log;
+    EXPECT_FALSE(input_->StartReplay(path_));
+    EXPECT_FALSE(input_->isReplaying());
+    EXPECT_GE(log.Count(engine::LogLevel::Error), 1);
+  }
+}
+
 }  // namespace
 }  // namespace inputtest
