@@ -31,7 +31,7 @@ CREDIT_BLOCKS = [
     ("CREDITS_LIBRARIES_HEADING", "CREDITS_LIBRARIES"),
     ("CREDITS_THANKS_HEADING", "CREDITS_THANKS"),
 ]
-COLUMN_WIDTH = 900
+COLUMN_WIDTH = 980
 TITLE_HEIGHT = 200
 HEADING_HEIGHT = 70
 LINE_HEIGHT = 110
@@ -49,7 +49,7 @@ def credit_lines():
             rect((0, 1), (1, 1), (0, HEADING_HEIGHT), (0, -y), (0.5, 1)), text("", 40, DIM, bold=True), loc(heading)]))
         y += HEADING_HEIGHT
         nodes.append(obj(body.title().replace("_", ""), [
-            rect((0, 1), (1, 1), (0, LINE_HEIGHT), (0, -y), (0.5, 1)), text("", 48), loc(body)]))
+            rect((0, 1), (1, 1), (0, LINE_HEIGHT), (0, -y), (0.5, 1)), text("", 42), loc(body)]))
         y += LINE_HEIGHT + BLOCK_GAP
     return nodes, y
 
@@ -57,7 +57,7 @@ lines, column_height = credit_lines()
 # Anchored to the top with its pivot at its bottom: it starts with its top at the bottom of the
 # screen and ends (anchored y 0) with its bottom at the top.
 scrolling = obj("ScrollingCredits", [rect((0.5, 1), (0.5, 1), (COLUMN_WIDTH, column_height),
-                                          (-440, -(1080 + column_height)), (0.5, 0))], lines, id="scrolling")
+                                          (-450, -(1080 + column_height)), (0.5, 0))], lines, id="scrolling")
 
 # ---------------------------------------------------------------------------------------------
 # The grid: one box per world, six rows (its levels) of eight slots (their bots). The box holds
@@ -97,7 +97,8 @@ grid = obj("BotGrid", [full()], boxes + [
     counter("DeathCount", "CREDITS_DEATHS", "deathCount", 360 - 2 * CELL_H - 70),
 ])
 
-thank_you = obj("ThankYou", [full(), {"type": "Image", "color": "#12141CD8", "raycastTarget": False}, group(0.0)], [
+# See-through, so that the drone crossing late in the show stays in sight.
+thank_you = obj("ThankYou", [full(), {"type": "Image", "color": "#12141C99", "raycastTarget": False}, group(0.0)], [
     obj("Thanks", [rect(size=(1600, 200), pos=(0, 60)), text("", 110, GOLD, bold=True), loc("CREDITS_THANK_YOU")]),
     obj("Subline", [rect(size=(1600, 100), pos=(-0, -90)), text("", 44), loc("CREDITS_THANK_YOU_SUB")]),
 ], id="thankYou")
@@ -166,11 +167,13 @@ scene = {"objects": [
     drone,
 ] + bot_lines + [sparks, canvas]}
 
-credits_bot = {"root": {"name": "CreditsBot", "id": "root", "scale": [1.5, 1.5, 1], "components": [{"type": "CreditsBot"}],
-                        "children": [{"name": "Skeleton", "components": [
-                            {"type": "SkeletonAnimation", "skeletonDataFile": "skeletons/bot.json",
-                             "initialSkinName": "Normal", "animationName": "Following", "loop": True},
-                            {"type": "SkeletonRenderer", "sortingLayer": "Default", "sortingOrder": 4}]}]}}
+# The figure's drawing stands on the bottom of the view: the line walks along that edge.
+credits_bot = {"root": {"name": "CreditsBot", "id": "root", "scale": [2, 2, 1], "components": [{"type": "CreditsBot"}],
+                        "children": [{"name": "Graphics", "position": [0, 0.55, 0], "children": [
+                            {"name": "Skeleton", "components": [
+                                {"type": "SkeletonAnimation", "skeletonDataFile": "skeletons/bot.json",
+                                 "initialSkinName": "Normal", "animationName": "Following", "loop": True},
+                                {"type": "SkeletonRenderer", "sortingLayer": "Default", "sortingOrder": 4}]}]}]}}
 
 # ---------------------------------------------------------------------------------------------
 # The demo end screen: a canvas to place in a demo build's last scene.
