@@ -10,9 +10,11 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/text/Text.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,6 +23,7 @@
 #include "foundation/Model/GameSaveData.h"
 #include "foundation/Model/LevelSaveData.h"
 #include "foundation/Util/Constants.h"
+#include "hero/Hero.h"
 #include "level/CreditsBot.h"
 #include "level/Props/Hazards/Drone.h"
 #include "tests/support/GameHarness.h"
@@ -225,6 +228,39 @@ TEST_F(CreditsControllerTest, TheHeroWalksTheBottomAndTheDroneCrossesLate) {
   EXPECT_EQ(drone.position().x, droneStart) << "the drone waits for 70 s";
   RunUntilShowTime(75.0);
   EXPECT_GT(drone.position().x, droneStart);
+}
+
+TEST(CreditsWithoutASave, RunAnEmptyShowAndSaySo) {
+  // A debug start can reach the credits with no slot loaded.
+  testsupport::GameHarness game;
+  ASSERT_TRUE(game.BootToTitle());
+  ASSERT_EQ(game.game()->GameData(), nullptr);
+  engine::LogCapture log;
+  game.game()->LoadLevel(SceneReference(std::string(k_Credits)), 0.0f);
+  CreditsController* credits = nullptr;
+  ASSERT_TRUE(game.RunUntil([&] {
+    credits = engine::World::FindObjectOfType<CreditsController>();
+    return credits != nullptr;
+  }, 600));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no save is loaded"));
+  game.RunFor(8.0);
+  EXPECT_TRUE(credits->collectedBots.empty());
+  EXPECT_EQ(credits->botCountText->text(), "000 / 240");
+  EXPECT_EQ(credits->deathsCountText->text(), "0");
+}
+
+TEST_F(CreditsControllerTest, TheHeroFigureWearsTheCurrentSkinWithTheMekraHoverOnlyForItsSkin) {
+  game.game()->hero->SetSkin(DefinedSkins::ID::TwinItMekra);
+  StartCredits([](int world, int level) { return Record(world, level, {}); });
+  ASSERT_NE(credits->heroRenderer->skeleton(), nullptr);
+  EXPECT_EQ(credits->heroRenderer->skeleton()->skinName(), "TwinItMekra");
+  EXPECT_TRUE(credits->mekraSkinHoverEffect->activeSelf());
+}
+
+TEST_F(CreditsControllerTest, WithTheDefaultSkinTheMekraHoverStaysHidden) {
+  StartCredits([](int world, int level) { return Record(world, level, {}); });
+  EXPECT_EQ(credits->heroRenderer->skeleton()->skinName(), "Normal");
+  EXPECT_FALSE(credits->mekraSkinHoverEffect->activeSelf());
 }
 
 }  // namespace
