@@ -273,7 +273,8 @@ void DebugMenuController::zeroDeaths() {
     GameDataExtensionMethods::GetOrCreateLevelRecord(*save, active).DEATHS = 0;
   } else {
     const int scenes = engine::BuildSettings::SceneCount();
-    for (int index = 0; index < scenes; ++index) GameDataExtensionMethods::GetOrCreateLevelRecord(*save, index).DEATHS = 0;
+    for (int index = 0; index < scenes; ++index)
+      GameDataExtensionMethods::GetOrCreateLevelRecord(*save, index).DEATHS = 0;
   }
   manager->SaveGameData();
   engine::Log::Info("DEBUG: Get zero deaths!");

@@ -187,7 +187,8 @@ void CreditsController::makeWalkingBots(const GameSaveData* save) {
     for (int bot = 0; bot < Constants::BOTS_PER_LEVEL; ++bot) {
       CreditsBot* figure = nullptr;
       if (holder && botTemplate.valid()) {
-        engine::GameObject* made = engine::World::Instantiate(botTemplate, holder->transform().position(), 0.0f, holder);
+        engine::GameObject* made =
+            engine::World::Instantiate(botTemplate, holder->transform().position(), 0.0f, holder);
         figure = made ? made->GetComponent<CreditsBot>() : nullptr;
         if (made && !figure) {
           engine::Log::Error("[CreditsController] the bot template has no CreditsBot", this);
