@@ -39,6 +39,7 @@ namespace {
 
 constexpr const char* k_Level = "scenes/01.02 Conveyor Chaos.json";
 constexpr const char* k_Hub = "scenes/Hub.json";
+constexpr const char* k_Credits = "scenes/Credits.json";
 
 struct Values {
   float time;
@@ -234,7 +235,7 @@ TEST_F(GameOverScreenTest, WhenTheSignInButtonGoesTheSelectionFallsBackToContinu
   EXPECT_EQ(events->currentSelectedGameObject()->name, "ContinueButton");
 }
 
-TEST_F(GameOverScreenTest, TheLastLevelCompletesTheGameAndWithoutCreditsContinuesToTheHub) {
+TEST_F(GameOverScreenTest, TheLastLevelCompletesTheGameAndContinuesToTheCredits) {
   // The build has no world 5 level 6 yet: the record names it, which is what the screen reads.
   LevelSaveData& record = Record();
   record.WORLD = 5;
@@ -242,6 +243,7 @@ TEST_F(GameOverScreenTest, TheLastLevelCompletesTheGameAndWithoutCreditsContinue
   FinishRun({300.0f, 9, 99, {}});
   EXPECT_TRUE(screen->isLastLevel);
   EXPECT_TRUE(gm().GameData()->GAME_COMPLETED);
+  EXPECT_EQ(screen->CreditsScene.scenePath, k_Credits);
 
   nlohmann::json stored;
   EXPECT_TRUE(game.RunUntilReal([&] {
@@ -250,6 +252,16 @@ TEST_F(GameOverScreenTest, TheLastLevelCompletesTheGameAndWithoutCreditsContinue
     return stored.is_object() && stored.value("GAME_COMPLETED", false);
   }, 10.0)) << "the completed game was not written";
 
+  game.TapPad(engine::GamepadElement::ButtonSouth);
+  ASSERT_TRUE(game.RunUntil([this] { return game.SettledIn(k_Credits); }, 600)) << "never reached the credits";
+}
+
+TEST_F(GameOverScreenTest, TheLastLevelWithACreditsSceneOutsideTheBuildContinuesToTheHub) {
+  LevelSaveData& record = Record();
+  record.WORLD = 5;
+  record.LEVEL = 6;
+  FinishRun({300.0f, 9, 99, {}});
+  screen->CreditsScene.scenePath = "scenes/No Such Credits.json";
   engine::LogCapture log;
   game.TapPad(engine::GamepadElement::ButtonSouth);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "credits scene"));

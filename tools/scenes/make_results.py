@@ -103,7 +103,7 @@ screen = {
     "heroRenderer": "heroFigure",
     "mekraSkinHoverEffect": "mekraEffect",
     "leaderboardUI": "leaderboard",
-    "CreditsScene": "",
+    "CreditsScene": "scenes/Credits.json",
     "objectsToAnimate": ["timeRow", "grapplesRow", "deathsRow", "botsRow"],
     "timeText": "timeText",
     "grappleCountText": "grapplesText",
