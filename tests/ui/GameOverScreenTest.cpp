@@ -30,6 +30,7 @@
 #include "foundation/Model/GameDataExtensionMethods.h"
 #include "level/CollectableRobot.h"
 #include "services/LeaderboardSystem/ILeaderboard.h"
+#include "tests/support/CutSceneSkip.h"
 #include "tests/ui/Results/FakeLeaderboards.h"
 #include "tests/ui/Results/ResultsTestSupport.h"
 #include "ui/Results/LeaderBoardEntryUI.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr const char* k_Level = "scenes/01.02 Conveyor Chaos.json";
 constexpr const char* k_Hub = "scenes/Hub.json";
 constexpr const char* k_Credits = "scenes/Credits.json";
+constexpr const char* k_Outro = "scenes/Outro Cinematic.json";
 
 struct Values {
   float time;
@@ -235,7 +237,7 @@ TEST_F(GameOverScreenTest, WhenTheSignInButtonGoesTheSelectionFallsBackToContinu
   EXPECT_EQ(events->currentSelectedGameObject()->name, "ContinueButton");
 }
 
-TEST_F(GameOverScreenTest, TheLastLevelCompletesTheGameAndContinuesToTheCredits) {
+TEST_F(GameOverScreenTest, TheLastLevelCompletesTheGameAndContinuesThroughTheOutroToTheCredits) {
   // The build has no world 5 level 6 yet: the record names it, which is what the screen reads.
   LevelSaveData& record = Record();
   record.WORLD = 5;
@@ -243,7 +245,7 @@ TEST_F(GameOverScreenTest, TheLastLevelCompletesTheGameAndContinuesToTheCredits)
   FinishRun({300.0f, 9, 99, {}});
   EXPECT_TRUE(screen->isLastLevel);
   EXPECT_TRUE(gm().GameData()->GAME_COMPLETED);
-  EXPECT_EQ(screen->CreditsScene.scenePath, k_Credits);
+  EXPECT_EQ(screen->CreditsScene.scenePath, k_Outro);
 
   nlohmann::json stored;
   EXPECT_TRUE(game.RunUntilReal([&] {
@@ -253,6 +255,8 @@ TEST_F(GameOverScreenTest, TheLastLevelCompletesTheGameAndContinuesToTheCredits)
   }, 10.0)) << "the completed game was not written";
 
   game.TapPad(engine::GamepadElement::ButtonSouth);
+  ASSERT_TRUE(game.RunUntil([this] { return game.SettledIn(k_Outro); }, 600)) << "never reached the outro";
+  ASSERT_TRUE(testsupport::SkipCutScene(game)) << "the outro could not be skipped";
   ASSERT_TRUE(game.RunUntil([this] { return game.SettledIn(k_Credits); }, 600)) << "never reached the credits";
 }
 

@@ -103,7 +103,7 @@ screen = {
     "heroRenderer": "heroFigure",
     "mekraSkinHoverEffect": "mekraEffect",
     "leaderboardUI": "leaderboard",
-    "CreditsScene": "scenes/Credits.json",
+    "CreditsScene": "scenes/Outro Cinematic.json",
     "objectsToAnimate": ["timeRow", "grapplesRow", "deathsRow", "botsRow"],
     "timeText": "timeText",
     "grappleCountText": "grapplesText",

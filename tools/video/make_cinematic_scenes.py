@@ -15,8 +15,8 @@ CONTENT = os.path.join(HERE, "..", "..", "content")
 CUT_SCENES = [
     # file, video, soundtrack, next scene
     ("00.01 Intro Cinematic", "Intro", "event:/Music/Cinematic/Intro", "scenes/01.01 Assembly Line.json"),
-    # The credits follow the outro once their scene is in the build; until then the title does.
-    ("Outro Cinematic", "Outro", "event:/Music/Cinematic/Outro", "scenes/Title.json"),
+    # After the last boss: results, this outro, then the credits.
+    ("Outro Cinematic", "Outro", "event:/Music/Cinematic/Outro", "scenes/Credits.json"),
 ]
 
 
