@@ -235,6 +235,7 @@ struct DrawScratch {
 
 // The fields one node's items share.
 struct ItemLook {
+  explicit ItemLook(const std::string& objectName) : name(objectName) {}
   const std::string& name;
   bool worldSpace = false;
   int canvasOrder = 0;
@@ -315,7 +316,7 @@ void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const W
   const GlyphAtlas* atlas = text.atlas();
   const Rect r = rt.rect();
   const UIMatrix& m = rt.localToCanvas();
-  ItemLook look{name};
+  ItemLook look(name);
   look.worldSpace = map.world;
   look.canvasOrder = canvas.sortingOrder;
   look.color = Color::white().WithAlpha(state.alpha);
@@ -369,7 +370,7 @@ void drawNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas
   state = enter(g, state, map);
   Graphic* graphic = g.GetComponent<Graphic>();
   if (graphic && graphic->enabled()) {
-    ItemLook look{g.name};
+    ItemLook look(g.name);
     look.worldSpace = map.world;
     look.canvasOrder = canvas.sortingOrder;
     Color c = multiply(graphic->color, graphic->tint());

@@ -152,6 +152,27 @@ TEST_F(SteadyFrameTest, AFrameOfAScenePastItsStartAllocatesNothing) {
   EXPECT_TRUE(figureRenderer->isVisible());
 }
 
+// Drawn, as in a window: the commands, the UI's items and the recording backend's copy all reuse
+// the last frame's room.
+TEST_F(SteadyFrameTest, AFrameDrawnPastItsStartAllocatesNothing) {
+  if (!testsupport::AllocationCount::available()) GTEST_SKIP() << "the sanitizer's allocator is in place";
+  render->SetSkipDrawing(false);
+  skeleton->state()->SetAnimation(0, "Walk", true)->mixDuration = 0.3f;
+  Frames(120);
+  const std::size_t commands = render->lastFrame().size();
+
+  std::uint64_t allocations = 0;
+  {
+    const testsupport::AllocationCount counting;
+    Frames(60);
+    allocations = counting.count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  // Everything is still drawn: four shapes, the line, the figure and the panel's image.
+  EXPECT_EQ(render->lastFrame().size(), commands);
+  EXPECT_GE(commands, 7u);
+}
+
 TEST_F(SteadyFrameTest, SkippedDrawingStillReportsWhatComesIntoAndGoesOutOfView) {
   Frames(2);
   EXPECT_TRUE(figureRenderer->isVisible());
