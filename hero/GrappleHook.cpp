@@ -420,7 +420,8 @@ void GrappleHook::DrawGrapple(engine::SkeletonAnimation& skeleton) {
 
   // The arm's aim pose.
   if (engine::AnimationState* animation = skeleton.state()) {
-    animation->SetEmptyAnimation(Hero::HOOK_AIM_TRACK, 0.0f);
+    // Emptying a track at rest would only make a new entry each frame to the same pose.
+    if (!animation->IsTrackAtRest(Hero::HOOK_AIM_TRACK)) animation->SetEmptyAnimation(Hero::HOOK_AIM_TRACK, 0.0f);
     const Vector2 aim = h->inputData.aimAxis;
     if (aim.sqrMagnitude() >= k_AimEpsilonSqr) {
       if (throwing) {

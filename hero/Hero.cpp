@@ -211,7 +211,8 @@ void Hero::SetFaceAim(Vector2 aim) {
   engine::AnimationState* state = animationState();
   if (!state) return;
   if (IsZeroAim(aim)) {
-    state->SetEmptyAnimation(FACE_AIM_TRACK, k_FaceAimMix);
+    // Once the face is back from its aim, emptying the track again would change nothing.
+    if (!state->IsTrackAtRest(FACE_AIM_TRACK)) state->SetEmptyAnimation(FACE_AIM_TRACK, k_FaceAimMix);
     return;
   }
   const float r = BasicUtils::NormalizeRotation(BasicUtils::GetVectorAngle(aim, isFacingRight));

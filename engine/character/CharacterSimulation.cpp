@@ -69,8 +69,10 @@ T* Joined(const std::vector<Ref<T>>& list, const Ref<T>& item) {
 
 void CharacterSimulation::Step(float dt) {
   // Snapshots: joining or leaving during the step changes the lists, not this walk.
-  const std::vector<Ref<KinematicPlatform>> stepPlatforms = platforms();
-  const std::vector<Ref<CharacterActor>> stepActors = actors();
+  std::vector<Ref<KinematicPlatform>>& stepPlatforms = stepPlatforms_;
+  std::vector<Ref<CharacterActor>>& stepActors = stepActors_;
+  stepPlatforms.assign(platforms().begin(), platforms().end());
+  stepActors.assign(actors().begin(), actors().end());
 
   for (const auto& ref : stepPlatforms) {
     if (KinematicPlatform* p = Joined(platforms(), ref)) p->moved_ = false;
@@ -85,7 +87,8 @@ void CharacterSimulation::Step(float dt) {
     CharacterBehaviour* behaviour = a->behaviour();
     if (behaviour && behaviour->isActiveAndEnabled() && Joined(actors(), ref)) behaviour->UpdateBehaviour(dt);
   }
-  std::vector<KinematicPlatform*> moved;
+  std::vector<KinematicPlatform*>& moved = movedPlatforms_;
+  moved.clear();
   for (const auto& ref : stepPlatforms) {
     KinematicPlatform* p = Joined(platforms(), ref);
     if (!p) continue;
@@ -95,6 +98,9 @@ void CharacterSimulation::Step(float dt) {
   for (const auto& ref : stepActors) {
     if (CharacterActor* a = Joined(actors(), ref)) a->simulate(dt, moved);
   }
+  stepPlatforms.clear();
+  stepActors.clear();
+  moved.clear();
 }
 
 }  // namespace engine

@@ -29,6 +29,11 @@ class CharacterSimulation : public Component {
  private:
   static std::vector<Ref<CharacterActor>>& actors();
   static std::vector<Ref<KinematicPlatform>>& platforms();
+
+  // Step's lists, kept for their room.
+  std::vector<Ref<KinematicPlatform>> stepPlatforms_;
+  std::vector<Ref<CharacterActor>> stepActors_;
+  std::vector<KinematicPlatform*> movedPlatforms_;
 };
 
 }  // namespace engine

@@ -54,6 +54,7 @@ void ObjectStore::onAttached(GameObject& object, Component& c) {
   ++hierarchyVersion_;
   c.sequence_ = nextSequence_++;
   pendingStart_.push_back(&c);
+  startsMayRun_ = true;
   if (c.callbacks_ & k_CallbackUpdate) updates_.push_back(&c);
   if (c.callbacks_ & k_CallbackLateUpdate) lateUpdates_.push_back(&c);
   if (c.callbacks_ & k_CallbackFixedUpdate) {
@@ -70,6 +71,7 @@ void ObjectStore::onAttached(GameObject& object, Component& c) {
 void ObjectStore::awaken(Component& c) {
   if (c.awoken_ || c.destroyRequested_) return;
   c.awoken_ = true;
+  startsMayRun_ = true;
   SafeCall(c.owner_, "Awake", [&] { c.Awake(); });
 }
 
@@ -86,6 +88,7 @@ void ObjectStore::disable(Component& c) {
 }
 
 void ObjectStore::onComponentEnabledChanged(Component& c) {
+  startsMayRun_ = true;
   if (c.enabled_) {
     enableIfActive(c);
   } else {
@@ -98,6 +101,7 @@ void ObjectStore::onActiveChanged(GameObject& object, bool wasActive) {
   bool nowActive = parentActive && object.activeSelf_;
   if (nowActive == wasActive && object.activeInHierarchy_ == nowActive) return;
   object.activeInHierarchy_ = nowActive;
+  startsMayRun_ = true;
   if (!nowActive) routines_.StopAllOn(object);
   for (const auto& c : object.components_) {
     if (nowActive) {
@@ -246,7 +250,11 @@ void ObjectStore::DestroyAll() {
 }
 
 void ObjectStore::RunStarts() {
-  if (pendingStart_.empty()) return;
+  // The components left waiting by the last pass can only be started after one is awoken,
+  // enabled or activated, or a new one comes: until then a pass would start none of them.
+  if (pendingStart_.empty() || !startsMayRun_) return;
+  startsMayRun_ = false;
+  bool startedAny = false;
   // Disabled components wait here frame after frame, so the lists keep their room; a start
   // pass begun inside another (a Start that runs one) uses lists of its own.
   std::vector<Component*> ownList;
@@ -270,6 +278,7 @@ void ObjectStore::RunStarts() {
       continue;
     }
     c->started_ = true;
+    startedAny = true;
     SafeCall(c->owner_, "Start", [&] { c->Start(); });
   }
   // Components added by a Start wait behind the ones that were already waiting.
@@ -277,6 +286,7 @@ void ObjectStore::RunStarts() {
   pendingStart_.swap(waiting);
   waiting.clear();
   list.clear();
+  if (startedAny) startsMayRun_ = true;
 }
 
 void ObjectStore::RunUpdates() {

@@ -99,6 +99,7 @@ class ObjectStore {
   std::vector<Component*> startList_;
   std::vector<Component*> startWaiting_;
   bool runningStarts_ = false;
+  bool startsMayRun_ = true;  // something changed that may let a waiting component start
   // ForEachObject's snapshots, one per depth of walks in progress, each with the hierarchy
   // version it was taken at.
   struct Walk {

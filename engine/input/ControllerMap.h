@@ -29,6 +29,8 @@ class ControllerMap {
   Guid hardwareGuid;  // the controller model the map was made for
 
   std::vector<ActionElementMap*> AllMaps() const;
+  // The bindings in place, for the per-frame reads that must not build a list.
+  const std::vector<std::unique_ptr<ActionElementMap>>& elementMaps() const { return maps_; }
   std::vector<ActionElementMap*> ElementMapsWithAction(int actionId) const;
   std::vector<ActionElementMap*> ElementMapsWithElement(ControllerElementType type, int elementIdentifierId) const;
   ActionElementMap* GetElementMap(int elementMapId) const;

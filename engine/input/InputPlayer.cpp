@@ -103,6 +103,14 @@ void InputPlayer::SetHasMouse(bool value) {
   if (value) loadDefaultMapsFor(system_.mouse(), false);
 }
 
+template <typename F>
+void InputPlayer::forEachController(F&& f) const {
+  if (hasKeyboard_) f(static_cast<Controller*>(&system_.keyboard()));
+  if (hasMouse_) f(static_cast<Controller*>(&system_.mouse()));
+  for (auto* j : joysticks_) f(static_cast<Controller*>(j));
+  for (auto* c : customControllers_) f(c);
+}
+
 std::vector<Controller*> InputPlayer::controllers() const {
   std::vector<Controller*> out;
   if (hasKeyboard_) out.push_back(&system_.keyboard());
@@ -113,10 +121,11 @@ std::vector<Controller*> InputPlayer::controllers() const {
 }
 
 Controller* InputPlayer::findHeld(ControllerType type, int controllerId) const {
-  for (auto* c : controllers()) {
-    if (c->type() == type && c->id() == controllerId) return c;
-  }
-  return nullptr;
+  Controller* found = nullptr;
+  forEachController([&](Controller* c) {
+    if (!found && c->type() == type && c->id() == controllerId) found = c;
+  });
+  return found;
 }
 
 bool InputPlayer::ContainsController(ControllerType type, int controllerId) const { return findHeld(type, controllerId) != nullptr; }
@@ -361,21 +370,24 @@ InputBehavior* InputPlayer::GetInputBehavior(int behaviorId) {
 void InputPlayer::sample() {
   const auto& actions = system_.configuration().actions;
   if (states_.size() != actions.size()) states_.assign(actions.size(), {});
-  std::vector<float> sums(actions.size(), 0.0f);
+  std::vector<float>& sums = sums_;
+  sums.assign(actions.size(), 0.0f);
   const Keyboard& keyboard = system_.keyboard();
   const int modifiers = keyboard.modifierKeyFlags();
-  for (auto* c : controllers()) {
-    if (!c->enabled()) continue;
-    for (auto* m : GetMaps(c->type(), c->id())) {
+  forEachController([&](Controller* c) {
+    if (!c->enabled()) return;
+    auto held = maps_.find({c->type(), c->id()});
+    if (held == maps_.end()) return;
+    for (const auto& m : held->second) {
       if (!m->enabled) continue;
-      for (auto* b : m->AllMaps()) {
+      for (const auto& b : m->elementMaps()) {
         const int i = actionIndex(b->actionId);
         if (i < 0) continue;
         if (b->modifierKeyFlags != 0 && (modifiers & b->modifierKeyFlags) != b->modifierKeyFlags) continue;
         sums[static_cast<std::size_t>(i)] += b->Evaluate(c->GetValue(b->elementIdentifierId));
       }
     }
-  }
+  });
   for (std::size_t i = 0; i < actions.size(); ++i) {
     ActionState& s = states_[i];
     const float v = std::clamp(sums[i], -1.0f, 1.0f);

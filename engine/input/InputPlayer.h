@@ -132,6 +132,9 @@ class InputPlayer {
   void loadDefaultMapsFor(const Controller& controller, bool replace);
   void applyCategoryState(ControllerMap& map) const;
   Controller* findHeld(ControllerType type, int controllerId) const;
+  // Keyboard, mouse, joysticks, custom controllers: the order of controllers(), with no list.
+  template <typename F>
+  void forEachController(F&& f) const;
 
   InputSystem& system_;
   int id_;
@@ -143,6 +146,7 @@ class InputPlayer {
   std::map<MapKey, std::vector<std::unique_ptr<ControllerMap>>> maps_;
   std::map<int, bool> categoryEnabled_;  // categories switched on or off by the game
   std::vector<ActionState> states_;
+  std::vector<float> sums_;  // sample()'s per-action totals, kept to be reused
   std::vector<InputBehavior> behaviors_;
   Controller* lastActive_ = nullptr;
   Joystick* lastActiveJoystick_ = nullptr;

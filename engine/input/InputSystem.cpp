@@ -225,13 +225,15 @@ void InputSystem::PollInput() {
   for (std::size_t code = 0; code < rawKeys_.size(); ++code) rawKeys_[code] = keyboard_.GetRawValue(static_cast<int>(code)) > 0.5f;
   if (keyboardGamepad_) KeyboardGamepad::Feed(keyboard_, *keyboardGamepad_);
 
-  std::vector<Controller*> all{&keyboard_, &mouse_};
-  for (auto& j : joysticks_) all.push_back(j.get());
-  all.push_back(&touch_);
-  std::vector<Controller*> becameActive;
-  for (auto* c : all) {
-    if (c->takeSnapshot()) becameActive.push_back(c);
-  }
+  std::vector<Controller*>& becameActive = becameActive_;
+  becameActive.clear();
+  const auto snapshot = [&](Controller& c) {
+    if (c.takeSnapshot()) becameActive.push_back(&c);
+  };
+  snapshot(keyboard_);
+  snapshot(mouse_);
+  for (auto& j : joysticks_) snapshot(*j);
+  snapshot(touch_);
   for (auto& j : joysticks_) j->updateVibration(realTime());
 
   if (replayer_) {
@@ -248,7 +250,9 @@ void InputSystem::PollInput() {
       }
     }
   }
-  auto mappers = mappers_;
+  // A mapper's update may add or remove mappers: the walk is over a copy, reused frame to frame.
+  std::vector<InputMapper*>& mappers = mappersWalked_;
+  mappers.assign(mappers_.begin(), mappers_.end());
   for (auto* m : mappers) {
     if (std::find(mappers_.begin(), mappers_.end(), m) != mappers_.end()) m->update();
   }

@@ -162,6 +162,8 @@ class InputSystem : public EngineSystem {
   std::unique_ptr<InputRecorder> recorder_;
   std::unique_ptr<InputReplayer> replayer_;
   std::vector<InputMapper*> mappers_;
+  std::vector<InputMapper*> mappersWalked_;  // PollInput's buffers, kept to be reused
+  std::vector<Controller*> becameActive_;
   std::bitset<512> rawKeys_;
   std::bitset<512> rawKeysPrevious_;
   long long stepIndex_ = 0;

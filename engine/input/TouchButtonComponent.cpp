@@ -111,7 +111,8 @@ void TouchButtonComponent::syncToScreen() {
 }
 
 void TouchButtonComponent::showGraphics(bool shown) {
-  std::vector<Graphic*> graphics;
+  std::vector<Graphic*>& graphics = graphics_;
+  graphics.clear();
   gameObject().GetComponentsInChildren<Graphic>(graphics, true);
   for (Graphic* graphic : graphics) {
     if (graphic->enabled() != shown) graphic->SetEnabled(shown);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 
+class Graphic;
 class TouchButton;
 class TouchController;
 class TouchRegion;
@@ -44,6 +46,7 @@ class TouchButtonComponent : public Component {
   TouchButton* button_ = nullptr;
   TouchRegion* ownRegion_ = nullptr;
   bool reported_ = false;
+  std::vector<Graphic*> graphics_;  // showGraphics' list, kept for its room
 };
 
 }  // namespace engine

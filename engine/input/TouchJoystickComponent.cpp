@@ -164,10 +164,11 @@ void TouchJoystickComponent::syncToScreen() {
 void TouchJoystickComponent::showGraphics(bool shown) {
   for (const Ref<RectTransform>& part : {base, knob}) {
     if (!part) continue;
-    std::vector<Graphic*> graphics;
-    part->gameObject().GetComponents<Graphic>(graphics);
-    for (Graphic* graphic : graphics) {
-      if (graphic->enabled() != shown) graphic->SetEnabled(shown);
+    // Called every frame: the components are walked in place rather than gathered in a list.
+    for (const auto& component : part->gameObject().components()) {
+      if (component->destroyRequested()) continue;
+      auto* graphic = dynamic_cast<Graphic*>(component.get());
+      if (graphic && graphic->enabled() != shown) graphic->SetEnabled(shown);
     }
   }
 }

@@ -45,20 +45,22 @@ bool IsMover(const Collider2D& c) {
 
 class AabbQuery : public b2QueryCallback {
  public:
-  AabbQuery(const b2AABB& box, const std::function<void(Collider2D&, b2Fixture&, int)>& visit) : box_(box), visit_(visit) {}
+  using Visitor = void (*)(void*, Collider2D&, b2Fixture&, int);
+  AabbQuery(const b2AABB& box, Visitor visit, void* context) : box_(box), visit_(visit), context_(context) {}
   bool ReportFixture(b2Fixture* fixture) override {
     Collider2D* collider = ColliderOf(*fixture);
     if (!collider) return true;
     const int children = fixture->GetShape()->GetChildCount();
     for (int child = 0; child < children; ++child) {
-      if (b2TestOverlap(fixture->GetAABB(child), box_)) visit_(*collider, *fixture, child);
+      if (b2TestOverlap(fixture->GetAABB(child), box_)) visit_(context_, *collider, *fixture, child);
     }
     return true;
   }
 
  private:
   b2AABB box_;
-  const std::function<void(Collider2D&, b2Fixture&, int)>& visit_;
+  Visitor visit_;
+  void* context_;
 };
 
 }  // namespace
@@ -131,11 +133,11 @@ bool PhysicsWorld::IgnoresCollision(const Collider2D& a, const Collider2D& b) co
   return ignored_.contains(Key(a.id(), b.id()));
 }
 
-void PhysicsWorld::QueryAabb(Vector2 lo, Vector2 hi, const std::function<void(Collider2D&, b2Fixture&, int)>& visit) const {
+void PhysicsWorld::queryAabb(Vector2 lo, Vector2 hi, AabbVisitor visit, void* context) const {
   b2AABB box;
   box.lowerBound = b2Vec2(lo.x, lo.y);
   box.upperBound = b2Vec2(hi.x, hi.y);
-  AabbQuery query(box, visit);
+  AabbQuery query(box, visit, context);
   world_.QueryAABB(&query, box);
 }
 

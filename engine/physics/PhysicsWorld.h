@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -52,7 +53,15 @@ class PhysicsWorld {
   bool IgnoresCollision(const Collider2D& a, const Collider2D& b) const;
 
   // Every fixture child whose box overlaps [lo, hi].
-  void QueryAabb(Vector2 lo, Vector2 hi, const std::function<void(Collider2D&, b2Fixture&, int)>& visit) const;
+  // visit(collider, fixture, child) is called in place, never copied into a function object,
+  // so a query allocates nothing whatever the visitor captures.
+  template <typename Visit>
+  void QueryAabb(Vector2 lo, Vector2 hi, Visit&& visit) const {
+    using V = std::remove_reference_t<Visit>;
+    queryAabb(lo, hi,
+              [](void* context, Collider2D& c, b2Fixture& f, int child) { (*static_cast<V*>(context))(c, f, child); },
+              const_cast<void*>(static_cast<const void*>(std::addressof(visit))));
+  }
   // Same in the order the colliders joined, deduplicated per child: deterministic for the controller.
   const std::vector<Collider2D*>& colliders() const { return colliders_; }
 
@@ -64,6 +73,9 @@ class PhysicsWorld {
   b2World& box2d() { return world_; }
 
  private:
+  using AabbVisitor = void (*)(void* context, Collider2D&, b2Fixture&, int);
+  void queryAabb(Vector2 lo, Vector2 hi, AabbVisitor visit, void* context) const;
+
   struct Pair {
     Ref<Collider2D> a;
     Ref<Collider2D> b;

@@ -33,6 +33,34 @@ struct DrawCommand {
   bool clipped = false;
   Rect clip;  // pixels, y down, when clipped by a sprite mask
   std::vector<RenderVertex> vertices;  // a triangle list
+
+  // A fresh command at the end of out. A drawn frame makes the same commands as the last one,
+  // so it takes one of spare's (the last frame's, handed back) when there is one: its fields
+  // start as a new command's, but its texts and vertex list keep the room they had grown.
+  static DrawCommand& AddTo(std::vector<DrawCommand>& out, std::vector<DrawCommand>* spare) {
+    if (!spare || spare->empty()) return out.emplace_back();
+    DrawCommand& c = out.emplace_back(std::move(spare->back()));
+    spare->pop_back();
+    c.reset();
+    return c;
+  }
+
+ private:
+  void reset() {
+    std::string name = std::move(objectName);
+    std::string path = std::move(texture);
+    std::string sprite = std::move(spriteName);
+    std::vector<RenderVertex> triangles = std::move(vertices);
+    *this = DrawCommand{};
+    name.clear();
+    path.clear();
+    sprite.clear();
+    triangles.clear();
+    objectName = std::move(name);
+    texture = std::move(path);
+    spriteName = std::move(sprite);
+    vertices = std::move(triangles);
+  }
 };
 
 }  // namespace engine

@@ -66,12 +66,17 @@ Rect LineRenderer::worldBounds() const {
 }
 
 void LineRenderer::Submit(RenderContext& context) {
-  const std::vector<Vector3> points = WorldPoints();
+  std::vector<Vector3>& points = drawnPoints_;
+  points.clear();
+  for (const Vector3& p : positions_) points.push_back(useWorldSpace ? p : transform().TransformPoint(p));
   if (points.size() < 2) return;
   DrawCommand& c = context.Begin(*this, DrawCommand::Kind::Line);
-  const std::vector<float> along = RibbonStyle::Fractions(points, loop);
-  std::vector<float> widths;
-  std::vector<Color> colors;
+  std::vector<float>& along = drawnAlong_;
+  RibbonStyle::Fractions(points, loop, along);
+  std::vector<float>& widths = drawnWidths_;
+  std::vector<Color>& colors = drawnColors_;
+  widths.clear();
+  colors.clear();
   for (float t : along) {
     widths.push_back((startWidth + (endWidth - startWidth) * t) * widthMultiplier);
     colors.push_back(RenderContext::FinalColor(colorGradient.Evaluate(t), material()));

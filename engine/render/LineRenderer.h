@@ -40,6 +40,11 @@ class LineRenderer : public Renderer {
 
  private:
   std::vector<Vector3> positions_;
+  // Submit's, kept for their room.
+  std::vector<Vector3> drawnPoints_;
+  std::vector<float> drawnAlong_;
+  std::vector<float> drawnWidths_;
+  std::vector<Color> drawnColors_;
 };
 
 }  // namespace engine

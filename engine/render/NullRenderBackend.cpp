@@ -9,8 +9,8 @@
 namespace engine {
 
 void NullRenderBackend::BeginFrame(Color clearColor) {
+  // The last frame's copy stays until Submit overwrites it, so that the copy reuses its room.
   clear_ = clearColor;
-  frame_.clear();
 }
 
 bool NullRenderBackend::SaveScreenshot(const std::string& path) {

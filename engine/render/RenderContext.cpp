@@ -13,8 +13,8 @@
 namespace engine {
 
 RenderContext::RenderContext(Vector3 cameraPosition, float orthographicSize, int screenWidth, int screenHeight,
-                             RenderBackend& backend, std::vector<DrawCommand>& out)
-    : camera_(cameraPosition), backend_(backend), out_(out) {
+                             RenderBackend& backend, std::vector<DrawCommand>& out, std::vector<DrawCommand>* spare)
+    : camera_(cameraPosition), backend_(backend), out_(out), spare_(spare) {
   const float size = orthographicSize > 0.0f ? orthographicSize : 5.0f;
   const float h = static_cast<float>(std::max(1, screenHeight));
   const float w = static_cast<float>(std::max(1, screenWidth));
@@ -30,7 +30,7 @@ Vector2 RenderContext::ToScreen(Vector3 world) const {
 }
 
 DrawCommand& RenderContext::Begin(const Renderer& renderer, DrawCommand::Kind kind) {
-  DrawCommand& c = out_.emplace_back();
+  DrawCommand& c = NewCommand();
   c.kind = kind;
   c.renderer = &renderer;
   c.objectName = renderer.gameObject().name;
@@ -79,29 +79,30 @@ void RenderContext::AddRibbon(DrawCommand& c, const std::vector<Vector3>& points
                               const std::vector<Color>& colors, bool loop) const {
   const std::size_t n = points.size();
   if (n < 2) return;
-  std::vector<Vector3> path = points;
-  std::vector<float> w = widths;
-  std::vector<Color> col = colors;
-  if (loop) {
-    path.push_back(points.front());
-    w.push_back(widths.front());
-    col.push_back(colors.front());
-  }
-  std::vector<RenderVertex> left;
-  std::vector<RenderVertex> right;
-  for (std::size_t i = 0; i < path.size(); ++i) {
+  // A loop comes back to its first point. Each point's two edge vertices are worked out as the
+  // walk reaches them, so nothing is copied.
+  const std::size_t count = loop ? n + 1 : n;
+  const auto at = [n](std::size_t i) { return i < n ? i : 0; };
+  const auto edges = [&](std::size_t i, RenderVertex& left, RenderVertex& right) {
     // The side direction at a point averages its two segments' normals.
+    const Vector3& p = points[at(i)];
     Vector2 dir{};
-    if (i + 1 < path.size()) dir += (path[i + 1].xy() - path[i].xy()).normalized();
-    if (i > 0) dir += (path[i].xy() - path[i - 1].xy()).normalized();
+    if (i + 1 < count) dir += (points[at(i + 1)].xy() - p.xy()).normalized();
+    if (i > 0) dir += (p.xy() - points[at(i - 1)].xy()).normalized();
     dir = dir.normalized();
     const Vector2 side{-dir.y, dir.x};
-    const Vector2 offset = side * (w[i] * 0.5f);
-    left.push_back({ToScreen(path[i] + Vector3(offset)), col[i], {0.0f, 0.0f}});
-    right.push_back({ToScreen(path[i] - Vector3(offset)), col[i], {0.0f, 1.0f}});
-  }
-  for (std::size_t i = 0; i + 1 < left.size(); ++i) {
-    c.vertices.insert(c.vertices.end(), {left[i], right[i], right[i + 1], left[i], right[i + 1], left[i + 1]});
+    const Vector2 offset = side * (widths[at(i)] * 0.5f);
+    left = {ToScreen(p + Vector3(offset)), colors[at(i)], {0.0f, 0.0f}};
+    right = {ToScreen(p - Vector3(offset)), colors[at(i)], {0.0f, 1.0f}};
+  };
+  RenderVertex left{}, right{};
+  edges(0, left, right);
+  for (std::size_t i = 0; i + 1 < count; ++i) {
+    RenderVertex nextLeft{}, nextRight{};
+    edges(i + 1, nextLeft, nextRight);
+    c.vertices.insert(c.vertices.end(), {left, right, nextRight, left, nextRight, nextLeft});
+    left = nextLeft;
+    right = nextRight;
   }
 }
 

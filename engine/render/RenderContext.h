@@ -19,8 +19,9 @@ class Material;
 // a few geometry helpers. Screen space here is pixels, y down, as the backends draw.
 class RenderContext {
  public:
+  // spare: last frame's commands handed back, for the new ones to reuse (see DrawCommand::AddTo).
   RenderContext(Vector3 cameraPosition, float orthographicSize, int screenWidth, int screenHeight, RenderBackend& backend,
-                std::vector<DrawCommand>& out);
+                std::vector<DrawCommand>& out, std::vector<DrawCommand>* spare = nullptr);
 
   RenderBackend& backend() const { return backend_; }
   Rect viewRect() const { return view_; }
@@ -29,6 +30,10 @@ class RenderContext {
 
   // A new command carrying the renderer's sorting, name and mask clip.
   DrawCommand& Begin(const Renderer& renderer, DrawCommand::Kind kind);
+  // A new blank command at the end of out.
+  DrawCommand& NewCommand() const { return DrawCommand::AddTo(out_, spare_); }
+  // The list the commands go to.
+  std::vector<DrawCommand>& commands() const { return out_; }
   // A quad of the transform's local rectangle (min, max corners) with texture rectangle uv (min, max).
   void AddQuad(DrawCommand& command, const Transform& transform, Vector2 localMin, Vector2 localMax, Vector2 uvMin,
                Vector2 uvMax, Color color) const;
@@ -50,6 +55,7 @@ class RenderContext {
   Rect view_;
   RenderBackend& backend_;
   std::vector<DrawCommand>& out_;
+  std::vector<DrawCommand>* spare_;
 };
 
 }  // namespace engine

@@ -94,9 +94,22 @@ void RenderSystem::Draw() {
     width = static_cast<int>(output->x);
     height = static_cast<int>(output->y);
   }
+  // The last frame's commands are done with: their room goes to this frame's, each to the one
+  // made in the same turn (the same renderer, in a steady scene), so every buffer is already
+  // the size it needs.
+  const std::size_t base = spare_.size();
+  const std::size_t last = sorted_.size();
+  spare_.resize(base + last);
+  const bool keyed = sortKeys_.size() == last;
+  for (std::size_t k = 0; k < last; ++k) {
+    const std::size_t made = keyed ? sortKeys_[k].index : k;
+    spare_[base + (last - 1 - made)] = std::move(sorted_[k]);
+  }
+  sorted_.clear();
+  sortKeys_.clear();
   std::vector<DrawCommand>& commands = commands_;
   commands.clear();
-  RenderContext context(cameraPosition, size, width, height, *backend_, commands);
+  RenderContext context(cameraPosition, size, width, height, *backend_, commands, &spare_);
 
   std::vector<std::pair<Ref<Renderer>, bool>>& seen = seen_;
   seen.clear();
@@ -125,12 +138,18 @@ void RenderSystem::Draw() {
       WorldTextDrawer::Append(*t, context, commands);
     }
     collecting_.Invoke(commands);
-    std::stable_sort(commands.begin(), commands.end(), [](const DrawCommand& a, const DrawCommand& b) {
+    // By layer, then order, ties in the order they came: a sort of small keys in place (a
+    // stable sort of the commands themselves would take a buffer from the heap each frame).
+    std::vector<SortKey>& keys = sortKeys_;
+    keys.clear();
+    for (std::size_t i = 0; i < commands.size(); ++i) keys.push_back({commands[i].layer, commands[i].order, i});
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
       if (a.layer != b.layer) return a.layer < b.layer;
-      return a.order < b.order;
+      if (a.order != b.order) return a.order < b.order;
+      return a.index < b.index;
     });
-    // The last frame's commands go back as room for the next.
-    std::swap(sorted_, commands);
+    for (const SortKey& key : keys) sorted_.push_back(std::move(commands[key.index]));
+    commands.clear();
 
     backend_->BeginFrame(camera ? camera->backgroundColor : Color{0.07f, 0.08f, 0.11f, 1.0f});
     backend_->Submit(sorted_);
@@ -139,8 +158,6 @@ void RenderSystem::Draw() {
       screenshot_.reset();
     }
     backend_->EndFrame();
-  } else {
-    sorted_.clear();
   }
 
   for (auto& [ref, visible] : seen) {

@@ -61,8 +61,10 @@ class RenderSystem : public EngineSystem {
   bool drawsThisFrame() const { return !skipDrawing_ || screenshot_.has_value(); }
   // This frame's commands, sorted, as submitted.
   const std::vector<DrawCommand>& lastFrame() const { return sorted_; }
-  // Other facilities (the UI) add their own commands here before the sort.
+  // Other facilities (the UI) add their own commands here before the sort, each made by
+  // NewCommand so that it reuses the room of one of the last frame's.
   Event<std::vector<DrawCommand>&>& collecting() { return collecting_; }
+  DrawCommand& NewCommand(std::vector<DrawCommand>& commands) { return DrawCommand::AddTo(commands, &spare_); }
   // A facility that draws some Text components itself (the UI, those under a canvas) says which
   // objects are its own; their texts are not drawn in the world as well.
   void AddTextOwner(std::function<bool(const GameObject&)> owns);
@@ -79,6 +81,13 @@ class RenderSystem : public EngineSystem {
   std::vector<Ref<Text>> texts_;
   std::vector<std::pair<Ref<Renderer>, bool>> seen_;
   std::vector<DrawCommand> commands_;
+  std::vector<DrawCommand> spare_;  // the last frame's commands, handed back for their room
+  struct SortKey {
+    int layer;
+    int order;
+    std::size_t index;
+  };
+  std::vector<SortKey> sortKeys_;
 };
 
 }  // namespace engine

@@ -119,7 +119,7 @@ std::optional<Vector2> SdlRenderBackend::TextureSize(const std::string& path) {
 
 void SdlRenderBackend::Submit(const std::vector<DrawCommand>& sorted) {
   ++frame_;
-  std::vector<SDL_Vertex> vertices;
+  std::vector<SDL_Vertex>& vertices = vertices_;
   for (const DrawCommand& c : sorted) {
     if (c.vertices.empty()) continue;
     if (c.clipped) {

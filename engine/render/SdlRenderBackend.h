@@ -5,12 +5,14 @@
 #include <set>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 struct SDL_Window;
 
 namespace engine {
@@ -55,6 +57,7 @@ class SdlRenderBackend : public RenderBackend {
   std::set<std::string> missing_;
   std::map<const void*, MemoryTexture> memoryTextures_;
   long long frame_ = 0;
+  std::vector<SDL_Vertex> vertices_;  // Submit's, kept for its room
 };
 
 }  // namespace engine

@@ -45,9 +45,12 @@ Rect TrailRenderer::worldBounds() const {
 }
 
 void TrailRenderer::Submit(RenderContext& context) {
-  std::vector<Vector3> points;
-  std::vector<float> widths;
-  std::vector<Color> colors;
+  std::vector<Vector3>& points = drawnPoints_;
+  std::vector<float>& widths = drawnWidths_;
+  std::vector<Color>& colors = drawnColors_;
+  points.clear();
+  widths.clear();
+  colors.clear();
   const float life = time > 0.0f ? time : 1.0f;
   // Head first, so the start of the gradient is at the object.
   if (emitting) {

@@ -35,6 +35,10 @@ class TrailRenderer : public Renderer {
     float age = 0.0f;
   };
   std::vector<Point> points_;  // oldest first
+  // Submit's, kept for their room.
+  std::vector<Vector3> drawnPoints_;
+  std::vector<float> drawnWidths_;
+  std::vector<Color> drawnColors_;
 };
 
 }  // namespace engine

@@ -105,6 +105,17 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int trackIndex) const {
   return it == tracks_.end() ? nullptr : it->second;
 }
 
+bool AnimationState::IsTrackAtRest(int trackIndex) const {
+  auto it = tracks_.find(trackIndex);
+  if (it == tracks_.end() || !it->second) return true;
+  const TrackEntry* entry = it->second.get();
+  if (entry->next) return false;
+  for (; entry; entry = entry->mixingFrom.get()) {
+    if (!entry->isEmptyAnimation()) return false;
+  }
+  return true;
+}
+
 std::vector<int> AnimationState::trackIndices() const {
   std::vector<int> out;
   for (const auto& [index, entry] : tracks_) {

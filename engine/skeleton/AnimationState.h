@@ -39,6 +39,9 @@ class AnimationState {
   void ClearTrack(int trackIndex);
   void ClearTracks();
   std::shared_ptr<TrackEntry> GetCurrent(int trackIndex) const;
+  // Nothing on the track shows, nor will without a new animation: no entry, or an empty one with
+  // nothing queued that fades from empty ones only. Emptying such a track again changes no pose.
+  bool IsTrackAtRest(int trackIndex) const;
   std::vector<int> trackIndices() const;
 
   void Update(float deltaTime);

@@ -4,6 +4,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldIO.h"
+#include "engine/core/TransformChain.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderContext.h"
@@ -75,9 +76,10 @@ void ForEachLocalPoint(const SkeletonAttachment& a, Visit&& visit) {
   }
 }
 
-// The slot's attachment outline in world space, one point at a time.
+// The slot's attachment outline in world space, one point at a time, through the skeleton
+// object's transform chain taken once for all its slots.
 template <class Visit>
-void ForEachWorldPoint(const SkeletonAnimation& skeleton, int slotIndex, Visit&& visit) {
+void ForEachWorldPoint(const SkeletonAnimation& skeleton, const TransformChain& toWorld, int slotIndex, Visit&& visit) {
   const Skeleton* s = skeleton.skeleton();
   if (!s || slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= s->slots().size()) return;
   const Slot& slot = s->slots()[static_cast<std::size_t>(slotIndex)];
@@ -88,7 +90,7 @@ void ForEachWorldPoint(const SkeletonAnimation& skeleton, int slotIndex, Visit&&
   const float sn = Mathf::Sin(r);
   ForEachLocalPoint(*a, [&](Vector2 p) {
     const Vector2 inBone{a->x + p.x * c - p.y * sn, a->y + p.x * sn + p.y * c};
-    visit(skeleton.SkeletonToWorld(slot.bone().LocalToWorld(inBone)).xy());
+    visit(toWorld.TransformPoint(Vector3(slot.bone().LocalToWorld(inBone))).xy());
   });
 }
 
@@ -103,7 +105,8 @@ void SkeletonRenderer::Fields(FieldIO& io) {
 
 std::vector<Vector2> SkeletonRenderer::WorldOutline(const SkeletonAnimation& skeleton, int slotIndex) const {
   std::vector<Vector2> out;
-  ForEachWorldPoint(skeleton, slotIndex, [&](Vector2 p) { out.push_back(p); });
+  const TransformChain toWorld(skeleton.transform());
+  ForEachWorldPoint(skeleton, toWorld, slotIndex, [&](Vector2 p) { out.push_back(p); });
   return out;
 }
 
@@ -113,8 +116,9 @@ Rect SkeletonRenderer::worldBounds() const {
   // Walked in place rather than built: every skeleton is culled every frame.
   bool any = false;
   Vector2 lo{}, hi{};
+  const TransformChain toWorld(skeleton->transform());
   for (std::size_t i = 0; i < skeleton->skeleton()->slots().size(); ++i) {
-    ForEachWorldPoint(*skeleton, static_cast<int>(i), [&](Vector2 p) {
+    ForEachWorldPoint(*skeleton, toWorld, static_cast<int>(i), [&](Vector2 p) {
       if (!any) {
         lo = hi = p;
         any = true;
@@ -132,6 +136,7 @@ void SkeletonRenderer::Submit(RenderContext& context) {
   DrawCommand& command = context.Begin(*this, DrawCommand::Kind::Shape);
   command.color = RenderContext::FinalColor(color, material());
   const auto& slots = skeleton->skeleton()->slots();
+  const TransformChain toWorld(skeleton->transform());
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const SkeletonAttachment* a = slots[i].attachment();
     if (!a) continue;
@@ -141,7 +146,7 @@ void SkeletonRenderer::Submit(RenderContext& context) {
     }
     const Color tint = RenderContext::FinalColor(Multiply(Multiply(color, slots[i].color), a->color), material());
     outline_.clear();
-    ForEachWorldPoint(*skeleton, static_cast<int>(i), [&](Vector2 p) { outline_.push_back(p); });
+    ForEachWorldPoint(*skeleton, toWorld, static_cast<int>(i), [&](Vector2 p) { outline_.push_back(p); });
     context.AddFan(command, nullptr, outline_, tint);
   }
 }

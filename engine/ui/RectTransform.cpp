@@ -1,5 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
@@ -71,7 +74,44 @@ Vector2 RectTransform::PivotPositionIn(Vector2 parentRectMin, Vector2 parentSize
           parentRectMin.y + parentSize.y * ay + anchoredPosition.y};
 }
 
+RectTransform::LayoutInputs RectTransform::currentInputs(Rect parentRectangle, const UIMatrix& parentToCanvas) const {
+  const Transform& t = transform();
+  return {parentRectangle, parentToCanvas, anchorMin,         anchorMax,         pivot,
+          anchoredPosition, sizeDelta,      t.localPosition(), t.localRotation(), t.localScale()};
+}
+
+namespace {
+// Bit for bit, so that a zero of the other sign or a NaN counts as a change.
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same(Vector2 a, Vector2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+bool Same(Vector3 a, Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+bool Same(const Rect& a, const Rect& b) {
+  return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.width, b.width) && Same(a.height, b.height);
+}
+bool Same(const UIMatrix& a, const UIMatrix& b) {
+  return Same(a.a, b.a) && Same(a.b, b.b) && Same(a.c, b.c) && Same(a.d, b.d) && Same(a.tx, b.tx) && Same(a.ty, b.ty);
+}
+}  // namespace
+
 void RectTransform::Recalculate(Rect parentRectangle, const UIMatrix& parentToCanvas) {
+  if (lastInputsValid_) {
+    // Read in place, cheapest first: a steady tree asks this of every rectangle twice a frame.
+    const LayoutInputs& last = lastInputs_;
+    const Transform& t = transform();
+    if (Same(anchoredPosition, last.anchoredPosition) && Same(sizeDelta, last.sizeDelta) &&
+        Same(t.localPosition(), last.localPosition) && Same(parentRectangle, last.parentRectangle) &&
+        Same(parentToCanvas, last.parentToCanvas) && Same(anchorMin, last.anchorMin) &&
+        Same(anchorMax, last.anchorMax) && Same(pivot, last.pivot) && Same(t.localRotation(), last.localRotation) &&
+        Same(t.localScale(), last.localScale)) {
+      return;
+    }
+  }
+  recalculate(parentRectangle, parentToCanvas);
+  lastInputs_ = currentInputs(parentRectangle, parentToCanvas);
+  lastInputsValid_ = true;
+}
+
+void RectTransform::recalculate(Rect parentRectangle, const UIMatrix& parentToCanvas) {
   Transform& t = transform();
   const Vector3 current = t.localPosition();
   if (written_ && (current.x != writtenPosition_.x || current.y != writtenPosition_.y)) {
@@ -89,6 +129,7 @@ void RectTransform::Recalculate(Rect parentRectangle, const UIMatrix& parentToCa
 }
 
 void RectTransform::RecalculateAsRoot(Vector2 canvasSize, const UIMatrix& rootToCanvas) {
+  lastInputsValid_ = false;
   rect_ = {-pivot.x * canvasSize.x, -pivot.y * canvasSize.y, canvasSize.x, canvasSize.y};
   localToCanvas_ = rootToCanvas;
 }

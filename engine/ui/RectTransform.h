@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/ui/UIMatrix.h"
 
 namespace engine {
@@ -65,6 +66,20 @@ class RectTransform : public Component {
   UIMatrix localToCanvas_;
   Vector2 writtenPosition_;  // the transform's local position as the last layout left it
   bool written_ = false;
+  // Everything the last layout read, as it left them: the same again gives the same rectangle,
+  // so a steady tree is laid out without working anything out again.
+  void recalculate(Rect parentRectangle, const UIMatrix& parentToCanvas);
+  struct LayoutInputs {
+    Rect parentRectangle;
+    UIMatrix parentToCanvas;
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Vector3 localPosition;
+    float localRotation = 0.0f;
+    Vector3 localScale;
+  };
+  LayoutInputs currentInputs(Rect parentRectangle, const UIMatrix& parentToCanvas) const;
+  LayoutInputs lastInputs_;
+  bool lastInputsValid_ = false;
 };
 
 }  // namespace engine

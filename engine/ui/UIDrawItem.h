@@ -25,6 +25,35 @@ struct UIDrawItem {
   bool clipped = false;
   Rect clip;                     // screen pixels, y down
   std::vector<RenderVertex> vertices;
+
+  // A fresh item at the end of out, made from one of spare (the last frame's, handed back) when
+  // there is one: its fields start as a new item's, its texts and vertex list keep their room.
+  static UIDrawItem& AddTo(std::vector<UIDrawItem>& out, std::vector<UIDrawItem>& spare) {
+    if (spare.empty()) return out.emplace_back();
+    UIDrawItem& item = out.emplace_back(std::move(spare.back()));
+    spare.pop_back();
+    item.reset();
+    return item;
+  }
+  // The last item of out back to spare, undrawn.
+  static void GiveBack(std::vector<UIDrawItem>& out, std::vector<UIDrawItem>& spare) {
+    spare.push_back(std::move(out.back()));
+    out.pop_back();
+  }
+
+ private:
+  void reset() {
+    std::string name = std::move(objectName);
+    std::string path = std::move(texture);
+    std::vector<RenderVertex> triangles = std::move(vertices);
+    *this = UIDrawItem{};
+    name.clear();
+    path.clear();
+    triangles.clear();
+    objectName = std::move(name);
+    texture = std::move(path);
+    vertices = std::move(triangles);
+  }
 };
 
 }  // namespace engine

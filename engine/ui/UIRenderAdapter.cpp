@@ -42,7 +42,11 @@ void UIRenderAdapter::Append(const std::vector<UIDrawItem>& items, std::vector<D
     const auto* atlas = static_cast<const GlyphAtlas*>(item.atlas);
     // Glyphs without their atlas would draw as blocks of colour.
     if (glyphs && (!atlas || !atlas->surface())) continue;
-    DrawCommand cmd;
+    if (item.worldSpace && (!camera || !render)) {
+      ++order;  // its place in the order is kept, as if drawn
+      continue;
+    }
+    DrawCommand& cmd = render ? render->NewCommand(commands) : commands.emplace_back();
     cmd.kind = glyphs ? DrawCommand::Kind::Text
                       : item.texture.empty() ? DrawCommand::Kind::Shape : DrawCommand::Kind::Sprite;
     if (glyphs) cmd.textureSource = {atlas, atlas->surface(), atlas->version()};
@@ -53,15 +57,13 @@ void UIRenderAdapter::Append(const std::vector<UIDrawItem>& items, std::vector<D
     cmd.color = item.color;
     cmd.clipped = item.clipped;
     cmd.clip = item.clip;
-    cmd.vertices = item.vertices;
+    cmd.vertices.assign(item.vertices.begin(), item.vertices.end());
     if (item.worldSpace) {
-      if (!camera || !render) continue;
       std::vector<DrawCommand> scratch;
       RenderContext context(camera->transform().position(), camera->orthographicSize, Screen::width(), Screen::height(),
                             render->backend(), scratch);
       for (RenderVertex& v : cmd.vertices) v.position = context.ToScreen({v.position.x, v.position.y, 0.0f});
     }
-    commands.push_back(std::move(cmd));
   }
 }
 

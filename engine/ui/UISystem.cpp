@@ -227,10 +227,39 @@ void emitImage(const Image& image, const QuadWriter& w) {
   }
 }
 
+// What a frame's draw walk reuses: the last frame's items handed back, and a mesh buffer.
+struct DrawScratch {
+  std::vector<UIDrawItem>& spare;
+  std::vector<Graphic::MeshVertex>& mesh;
+};
+
+// The fields one node's items share.
+struct ItemLook {
+  explicit ItemLook(const std::string& objectName) : name(objectName) {}
+  const std::string& name;
+  bool worldSpace = false;
+  int canvasOrder = 0;
+  Color color;
+  bool clipped = false;
+  Rect clip;
+};
+
+UIDrawItem& newItem(std::vector<UIDrawItem>& out, DrawScratch& scratch, const ItemLook& look, UIDrawItem::Kind kind) {
+  UIDrawItem& item = UIDrawItem::AddTo(out, scratch.spare);
+  item.kind = kind;
+  item.objectName = look.name;
+  item.worldSpace = look.worldSpace;
+  item.canvasOrder = look.canvasOrder;
+  item.color = look.color;
+  item.clipped = look.clipped;
+  item.clip = look.clip;
+  return item;
+}
+
 // Behind each run of characters in a style with a background (on one line, one after the
 // other), the style's picture, sliced so that its border keeps its size whatever the run's width.
 void emitStyleBackgrounds(const std::vector<CharacterInfo>& characters, const Rect& r, const UIMatrix& m,
-                          const OutputMap& map, const UIDrawItem& like, std::vector<UIDrawItem>& out) {
+                          const OutputMap& map, const ItemLook& like, DrawScratch& scratch, std::vector<UIDrawItem>& out) {
   std::size_t i = 0;
   while (i < characters.size()) {
     const CharacterInfo& first = characters[i];
@@ -260,11 +289,8 @@ void emitStyleBackgrounds(const std::vector<CharacterInfo>& characters, const Re
     const float ys[4] = {bottom, bottom + border, top - border, top};
     const float us[4] = {0.0f, bu, 1.0f - bu, 1.0f};
     const float vs[4] = {1.0f, 1.0f - bu, bu, 0.0f};  // v runs down the picture
-    UIDrawItem item = like;
-    item.kind = UIDrawItem::Kind::Rect;
-    item.atlas = nullptr;
+    UIDrawItem& item = newItem(out, scratch, like, UIDrawItem::Kind::Rect);
     item.texture = style->background;
-    item.vertices.clear();
     auto corner = [&](int ix, int iy) {
       RenderVertex v;
       v.position = map(m.MultiplyPoint({r.x + xs[ix], r.y + ys[iy]}));
@@ -278,32 +304,29 @@ void emitStyleBackgrounds(const std::vector<CharacterInfo>& characters, const Re
         item.vertices.insert(item.vertices.end(), {bl, tl, tr, bl, tr, br});
       }
     }
-    out.push_back(std::move(item));
   }
 }
 
+// The text's backgrounds, then its glyphs, then its inline sprites, each straight into out.
 void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const WalkState& state, const Canvas& canvas,
-              const std::string& name, std::vector<UIDrawItem>& out) {
+              const std::string& name, DrawScratch& scratch, std::vector<UIDrawItem>& out) {
   text.SetRectSize(rt.size());
   // Laying out first: the glyphs it places are what the atlas then holds.
   const std::vector<CharacterInfo>& characters = text.characters();
   const GlyphAtlas* atlas = text.atlas();
   const Rect r = rt.rect();
   const UIMatrix& m = rt.localToCanvas();
-  UIDrawItem glyphs;
-  glyphs.kind = UIDrawItem::Kind::Text;
-  glyphs.objectName = name;
-  glyphs.worldSpace = map.world;
-  glyphs.canvasOrder = canvas.sortingOrder;
-  glyphs.atlas = atlas;
-  glyphs.color = Color::white().WithAlpha(state.alpha);
-  glyphs.clipped = state.clip.has_value();
-  if (state.clip) glyphs.clip = *state.clip;
+  ItemLook look(name);
+  look.worldSpace = map.world;
+  look.canvasOrder = canvas.sortingOrder;
+  look.color = Color::white().WithAlpha(state.alpha);
+  look.clipped = state.clip.has_value();
+  if (state.clip) look.clip = *state.clip;
   const float aw = atlas && atlas->width() > 0 ? static_cast<float>(atlas->width()) : 1.0f;
   const float ah = atlas && atlas->height() > 0 ? static_cast<float>(atlas->height()) : 1.0f;
-  std::vector<UIDrawItem> sprites;
-  std::vector<UIDrawItem> backgrounds;
-  emitStyleBackgrounds(characters, r, m, map, glyphs, backgrounds);
+  emitStyleBackgrounds(characters, r, m, map, look, scratch, out);
+  const std::size_t glyphsAt = out.size();
+  newItem(out, scratch, look, UIDrawItem::Kind::Text).atlas = atlas;
   const std::string* lastStyle = nullptr;
   const TextStyleSheet::Style* style = nullptr;
   for (const CharacterInfo& ch : characters) {
@@ -323,45 +346,46 @@ void emitText(Text& text, const RectTransform& rt, const OutputMap& map, const W
       v[i].uv = ch.sprite ? Vector2{i < 2 ? 0.0f : 1.0f, (i == 0 || i == 3) ? 1.0f : 0.0f}
                           : Vector2{ch.uvs[k].x / aw, ch.uvs[k].y / ah};
     }
-    std::vector<RenderVertex>* target = &glyphs.vertices;
+    std::vector<RenderVertex>* target = &out[glyphsAt].vertices;
     if (ch.sprite) {
-      UIDrawItem item = glyphs;
-      item.kind = UIDrawItem::Kind::Rect;
-      item.atlas = nullptr;
+      UIDrawItem& item = newItem(out, scratch, look, UIDrawItem::Kind::Rect);
       item.texture = ch.sprite->sprite;
-      item.vertices.clear();
-      sprites.push_back(std::move(item));
-      target = &sprites.back().vertices;
+      target = &item.vertices;
     }
     target->insert(target->end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
   }
-  for (auto& b : backgrounds) out.push_back(std::move(b));
-  if (!glyphs.vertices.empty()) out.push_back(std::move(glyphs));
-  for (auto& s : sprites) out.push_back(std::move(s));
+  if (out[glyphsAt].vertices.empty()) {
+    // No glyphs after all: the item goes back, the sprites after it keep their order.
+    std::rotate(out.begin() + static_cast<std::ptrdiff_t>(glyphsAt), out.begin() + static_cast<std::ptrdiff_t>(glyphsAt) + 1,
+                out.end());
+    UIDrawItem::GiveBack(out, scratch.spare);
+  }
 }
 
-void drawNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas& canvas, std::vector<UIDrawItem>& out) {
+void drawNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas& canvas, DrawScratch& scratch,
+              std::vector<UIDrawItem>& out) {
   if (!g.activeInHierarchy() || g.destroyRequested()) return;
   RectTransform* rt = g.GetComponent<RectTransform>();
   if (!rt) return;
   state = enter(g, state, map);
   Graphic* graphic = g.GetComponent<Graphic>();
   if (graphic && graphic->enabled()) {
-    UIDrawItem item;
-    item.kind = UIDrawItem::Kind::Rect;
-    item.objectName = g.name;
-    item.worldSpace = map.world;
-    item.canvasOrder = canvas.sortingOrder;
+    ItemLook look(g.name);
+    look.worldSpace = map.world;
+    look.canvasOrder = canvas.sortingOrder;
     Color c = multiply(graphic->color, graphic->tint());
     c.a *= state.alpha;
-    item.color = c;
-    item.clipped = state.clip.has_value();
-    if (state.clip) item.clip = *state.clip;
+    look.color = c;
+    look.clipped = state.clip.has_value();
+    if (state.clip) look.clip = *state.clip;
+    UIDrawItem& item = newItem(out, scratch, look, UIDrawItem::Kind::Rect);
     const QuadWriter writer{*rt, map, item.vertices, c};
+    std::vector<Graphic::MeshVertex>& mesh = scratch.mesh;
+    mesh.clear();
     if (auto* image = dynamic_cast<Image*>(graphic)) {
       if (!image->sprite.empty()) item.texture = image->sprite.path;
       emitImage(*image, writer);
-    } else if (std::vector<Graphic::MeshVertex> mesh; graphic->FillMesh(mesh)) {
+    } else if (graphic->FillMesh(mesh)) {
       const UIMatrix& m = rt->localToCanvas();
       for (const Graphic::MeshVertex& v : mesh) {
         item.vertices.push_back(RenderVertex{map(m.MultiplyPoint(v.position)), multiply(c, v.color), {0.0f, 0.0f}});
@@ -370,11 +394,11 @@ void drawNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas
       const Rect r = rt->rect();
       writer.Quad({r.x, r.y}, {r.x + r.width, r.y + r.height}, 0.0f, 0.0f, 1.0f, 1.0f);
     }
-    if (!item.vertices.empty()) out.push_back(std::move(item));
+    if (item.vertices.empty()) UIDrawItem::GiveBack(out, scratch.spare);
   }
   Text* text = g.GetComponent<Text>();
-  if (text && text->enabled()) emitText(*text, *rt, map, state, canvas, g.name, out);
-  for (Transform* child : g.transform().children()) drawNode(child->gameObject(), state, map, canvas, out);
+  if (text && text->enabled()) emitText(*text, *rt, map, state, canvas, g.name, scratch, out);
+  for (Transform* child : g.transform().children()) drawNode(child->gameObject(), state, map, canvas, scratch, out);
 }
 
 void raycastNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas& canvas, Vector2 point,
@@ -437,6 +461,9 @@ void UISystem::Draw() {
   Layout();
   World::FindObjectsOfType<Selectable>(selectables_);
   for (Selectable* s : selectables_) s->RefreshState();
+  // The last frame's items go back for their room, the first of them on top, so that each new
+  // item takes the room of the one made in the same turn last frame.
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) spareItems_.push_back(std::move(*it));
   items_.clear();
   // Nothing to draw into (a headless run): the state is kept up, the drawing is not built.
   if (const RenderSystem* render = RenderSystem::Current(); render && !render->drawsThisFrame()) return;
@@ -487,12 +514,70 @@ void UISystem::layoutCanvas(Canvas& canvas) {
     rt->sizeDelta = size;
     rt->RecalculateAsRoot(size, UIMatrix::Translation({rt->pivot.x * size.x, rt->pivot.y * size.y}));
   }
-  layoutNode(*rt);
+  const ObjectStore& objects = Engine::Current().objects();
+  const std::uint64_t version = objects.hierarchyVersion();
+  const LayoutPlan& plan = layoutPlanFor(canvas, *rt);
+  const std::vector<LayoutStep>& steps = plan.steps;
+  // The same work as a walk of the tree, parents first: each rectangle inside its parent's, its
+  // fitter between two passes, then its group arranging its children before they are laid out.
+  for (std::size_t i = 0; i < steps.size();) {
+    const LayoutStep& step = steps[i];
+    RectTransform& node = *step.rect;
+    if (i > 0) {
+      // One going away this frame no longer counts, nor does anything below it.
+      if (node.destroyRequested()) {
+        i = step.end;
+        continue;
+      }
+      const RectTransform& parent = *steps[step.parent].rect;
+      node.Recalculate(parent.rect(), parent.localToCanvas());
+      if (step.fitter && !step.fitter->destroyRequested() && step.fitter->enabled()) {
+        step.fitter->Fit();
+        node.Recalculate(parent.rect(), parent.localToCanvas());
+      }
+    }
+    if (step.group && !step.group->destroyRequested() && step.group->enabled()) step.group->ArrangeChildren();
+    if (objects.hierarchyVersion() != version) {
+      // Something changed the tree while it was laid out: the plan no longer matches it, so the
+      // tree itself is walked, as it stands now.
+      layoutNode(*rt);
+      return;
+    }
+    ++i;
+  }
+}
+
+UISystem::LayoutPlan& UISystem::layoutPlanFor(const Canvas& canvas, RectTransform& root) {
+  const std::uint64_t version = Engine::Current().objects().hierarchyVersion();
+  if (layoutPlansVersion_ != version) {
+    layoutPlans_.clear();
+    layoutPlansVersion_ = version;
+  }
+  for (LayoutPlan& plan : layoutPlans_) {
+    if (plan.canvas == &canvas && !plan.steps.empty() && plan.steps.front().rect == &root) return plan;
+  }
+  LayoutPlan& plan = layoutPlans_.emplace_back();
+  plan.canvas = &canvas;
+  std::vector<LayoutStep>& steps = plan.steps;
+  const auto add = [&steps](auto& self, RectTransform& rect, std::size_t parent) -> void {
+    const std::size_t index = steps.size();
+    GameObject& g = rect.gameObject();
+    steps.push_back({&rect, g.GetComponent<LayoutGroup>(), g.GetComponent<ContentSizeFitter>(), parent, 0});
+    for (Transform* child : g.transform().children()) {
+      if (RectTransform* crt = child->gameObject().GetComponent<RectTransform>()) self(self, *crt, index);
+    }
+    steps[index].end = steps.size();
+  };
+  add(add, root, 0);
+  // The root is laid out by its canvas; its fitter, if any, has no parent to fit in.
+  steps.front().fitter = nullptr;
+  return plan;
 }
 
 void UISystem::CollectDrawItems(std::vector<UIDrawItem>& out) {
   rootCanvases(drawRoots_);
-  for (Canvas* canvas : drawRoots_) drawNode(canvas->gameObject(), WalkState{}, outputFor(*canvas), *canvas, out);
+  DrawScratch scratch{spareItems_, meshScratch_};
+  for (Canvas* canvas : drawRoots_) drawNode(canvas->gameObject(), WalkState{}, outputFor(*canvas), *canvas, scratch, out);
 }
 
 namespace {

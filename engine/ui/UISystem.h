@@ -1,15 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RaycastResult.h"
 #include "engine/ui/UIDrawItem.h"
 
 namespace engine {
+
+class ContentSizeFitter;
+class LayoutGroup;
 
 class Canvas;
 class Selectable;
@@ -62,8 +67,28 @@ class UISystem : public EngineSystem {
   void raycastInto(Vector2 screenPoint, std::vector<Canvas*>& roots, std::vector<RaycastResult>& hits) const;
   void layoutCanvas(Canvas& canvas);
 
+  // A canvas's tree of rectangles flattened in layout order (parents first, children in sibling
+  // order) with each one's layout group and size fitter found once, so a frame's layout walks a
+  // list and casts nothing. Built again whenever the hierarchy changes.
+  struct LayoutStep {
+    RectTransform* rect = nullptr;
+    LayoutGroup* group = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    std::size_t parent = 0;  // index of the parent's step (the root's is its own)
+    std::size_t end = 0;     // one past the last step of this one's subtree
+  };
+  struct LayoutPlan {
+    const Canvas* canvas = nullptr;
+    std::vector<LayoutStep> steps;
+  };
+  LayoutPlan& layoutPlanFor(const Canvas& canvas, RectTransform& root);
+  std::vector<LayoutPlan> layoutPlans_;
+  std::uint64_t layoutPlansVersion_ = 0;
+
   EventSystem events_;
   std::vector<UIDrawItem> items_;
+  std::vector<UIDrawItem> spareItems_;  // the last frame's items, handed back for their room
+  std::vector<Graphic::MeshVertex> meshScratch_;
   std::unique_ptr<UIRenderAdapter> adapter_;
   // Reused by the per-frame passes.
   std::vector<Canvas*> layoutRoots_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <memory>
 
 #include "engine/camera/CameraSystem.h"
@@ -16,7 +18,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -150,6 +154,52 @@ TEST_F(SteadyFrameTest, AFrameOfAScenePastItsStartAllocatesNothing) {
   EXPECT_GT(crateContacts->collisionStays, collisionStays);
   EXPECT_GT(crateContacts->contactsSeen, 0);
   EXPECT_TRUE(figureRenderer->isVisible());
+}
+
+// Drawn, as in a window: the commands, the UI's items and the recording backend's copy all reuse
+// the last frame's room.
+TEST_F(SteadyFrameTest, AFrameDrawnPastItsStartAllocatesNothing) {
+  if (!testsupport::AllocationCount::available()) GTEST_SKIP() << "the sanitizer's allocator is in place";
+  render->SetSkipDrawing(false);
+  skeleton->state()->SetAnimation(0, "Walk", true)->mixDuration = 0.3f;
+  Frames(120);
+  const std::size_t commands = render->lastFrame().size();
+
+  std::uint64_t allocations = 0;
+  {
+    const testsupport::AllocationCount counting;
+    Frames(60);
+    allocations = counting.count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  // Everything is still drawn: four shapes, the line, the figure and the panel's image.
+  EXPECT_EQ(render->lastFrame().size(), commands);
+  EXPECT_GE(commands, 7u);
+}
+
+// Drawn by SDL's software renderer into a picture of the screen's size, as a window would be.
+TEST_F(SteadyFrameTest, AFrameDrawnBySdlsRendererPastItsStartAllocatesNothing) {
+  if (!testsupport::AllocationCount::available()) GTEST_SKIP() << "the sanitizer's allocator is in place";
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  render->SetBackend(std::make_unique<engine::SdlRenderBackend>(renderer, true));
+  render->SetSkipDrawing(false);
+  skeleton->state()->SetAnimation(0, "Walk", true)->mixDuration = 0.3f;
+  Frames(120);
+
+  std::uint64_t allocations = 0;
+  {
+    const testsupport::AllocationCount counting;
+    Frames(60);
+    allocations = counting.count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_GE(render->lastFrame().size(), 7u);
+  // The renderer goes with its backend, before the picture it draws into.
+  render->SetBackend(std::make_unique<engine::NullRenderBackend>());
+  SDL_FreeSurface(surface);
 }
 
 TEST_F(SteadyFrameTest, SkippedDrawingStillReportsWhatComesIntoAndGoesOutOfView) {

@@ -250,6 +250,56 @@ TEST_F(RenderTest, LineGradientIsSampledAlongItsLengthInLocalSpace) {
   EXPECT_EQ(c->vertices.back().color, Color(0, 0, 1, 1));
 }
 
+TEST_F(RenderTest, AClosedLineRunsBackFromItsLastPointToItsFirst) {
+  auto* line = World::CreateGameObject("loop")->AddComponent<engine::LineRenderer>();
+  line->SetPositions({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
+  line->loop = true;
+  line->startWidth = line->endWidth = 0.5f;
+  frames(1);
+  const DrawCommand* c = find("loop");
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->vertices.size(), 3u * 6u) << "three segments, the last one closing the loop";
+  // The closing segment's far edge straddles the first point (the screen's centre), in its colour.
+  const auto& v = c->vertices;
+  const Vector2 middle = (v[16].position + v[17].position) * 0.5f;
+  EXPECT_NEAR(middle.x, 400.0f, 1e-3f);
+  EXPECT_NEAR(middle.y, 300.0f, 1e-3f);
+  EXPECT_EQ(v[17].color, v[0].color);
+}
+
+// A frame's commands reuse the room of the last frame's: one made for another renderer must
+// carry nothing of the one it was made from.
+TEST_F(RenderTest, ACommandReusedFromTheLastFrameCarriesNothingOfItsFormerRenderer) {
+  writePng("pic.png", 100, 100);
+  GameObject* holder = World::CreateGameObject("holder");
+  holder->AddComponent<engine::SpriteMask>()->size = {2, 1};
+  auto* sprite = World::CreateGameObject("a sprite with a name too long to be stored in place")
+                     ->AddComponent<SpriteRenderer>();
+  sprite->sprite = engine::Sprite::FromPath("pic.png");
+  sprite->transform().SetParent(&holder->transform());
+  sprite->maskInteraction = engine::Renderer::MaskInteraction::VisibleInsideMask;
+  sprite->flipX = true;
+  frames(1);
+  ASSERT_NE(find("a sprite with a name too long to be stored in place"), nullptr);
+  ASSERT_TRUE(find("a sprite with a name too long to be stored in place")->clipped);
+
+  sprite->SetEnabled(false);
+  auto* box = shape("box", "Default", 0);
+  box->shape = ShapeRenderer::Shape::Rectangle;
+  frames(1);
+  ASSERT_EQ(drawn().size(), 1u);
+  const DrawCommand& c = drawn().front();
+  EXPECT_EQ(c.objectName, "box");
+  EXPECT_EQ(c.kind, DrawCommand::Kind::Shape);
+  EXPECT_EQ(c.renderer, box);
+  EXPECT_TRUE(c.texture.empty());
+  EXPECT_TRUE(c.spriteName.empty());
+  EXPECT_FALSE(c.clipped);
+  EXPECT_FALSE(c.flipX);
+  EXPECT_TRUE(c.textureSource.empty());
+  EXPECT_EQ(c.vertices.size(), 4u * 3u) << "a fan of the rectangle's four corners";
+}
+
 TEST_F(RenderTest, TrailFollowsTheObjectAndClears) {
   GameObject* g = World::CreateGameObject("trail");
   auto* trail = g->AddComponent<engine::TrailRenderer>();

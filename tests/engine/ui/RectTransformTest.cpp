@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/support/CaseNames.h"
 
@@ -77,6 +80,57 @@ TEST_F(UIRects, MovingTheTransformMovesTheAnchoredPosition) {
   rt->anchoredPosition = {0, 100};
   Frame();
   EXPECT_NEAR(rt->transform().localPosition().y - at.y, 80.0f, 1e-3f);
+}
+
+// A rectangle laid out again with nothing changed keeps its last layout without working it out;
+// each change of what the layout reads must still be followed, exactly as a first layout would.
+TEST_F(UIRects, ALaidOutRectangleFollowsEveryChangeOfWhatItIsLaidOutFrom) {
+  struct Change {
+    const char* what;
+    std::function<void(engine::RectTransform&, Rect&, engine::UIMatrix&)> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [](auto&, auto&, auto&) {}},
+      {"anchored position", [](auto& r, auto&, auto&) { r.anchoredPosition = {12.0f, -7.0f}; }},
+      {"size", [](auto& r, auto&, auto&) { r.sizeDelta = {40.0f, 90.0f}; }},
+      {"anchors", [](auto& r, auto&, auto&) { r.anchorMin = {0.1f, 0.2f}; r.anchorMax = {0.9f, 0.6f}; }},
+      {"pivot", [](auto& r, auto&, auto&) { r.pivot = {0.0f, 1.0f}; }},
+      {"parent rectangle", [](auto&, auto& parent, auto&) { parent = {-300.0f, -100.0f, 600.0f, 200.0f}; }},
+      {"parent matrix", [](auto&, auto&, auto& m) { m = engine::UIMatrix::TRS({5.0f, 9.0f}, 30.0f, {2.0f, 2.0f}); }},
+      {"rotation", [](auto& r, auto&, auto&) { r.transform().SetLocalRotation(15.0f); }},
+      {"scale", [](auto& r, auto&, auto&) { r.transform().SetLocalScale({0.5f, 3.0f, 1.0f}); }},
+      {"moved transform", [](auto& r, auto&, auto&) { r.transform().SetLocalPosition({3.0f, 4.0f, 0.0f}); }},
+      {"zero of the other sign", [](auto& r, auto&, auto&) { r.anchoredPosition.x = -0.0f; }},
+  };
+  Rect parent{-200.0f, -50.0f, 400.0f, 100.0f};
+  engine::UIMatrix parentToCanvas = engine::UIMatrix::Translation({640.0f, 360.0f});
+  auto* kept = MakeRect("kept", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0});
+  kept->Recalculate(parent, parentToCanvas);
+  for (const Change& change : changes) {
+    change.apply(*kept, parent, parentToCanvas);
+    const engine::Vector3 before = kept->transform().localPosition();
+    // A rectangle laid out for the first time from the same state.
+    auto* fresh = MakeRect("fresh", nullptr, kept->anchorMin, kept->anchorMax, kept->sizeDelta, kept->anchoredPosition);
+    fresh->pivot = kept->pivot;
+    fresh->transform().SetLocalRotation(kept->transform().localRotation());
+    fresh->transform().SetLocalScale(kept->transform().localScale());
+    fresh->transform().SetLocalPosition(before);
+    fresh->Recalculate(parent, parentToCanvas);
+    kept->Recalculate(parent, parentToCanvas);
+    if (std::string(change.what) != "moved transform") {
+      EXPECT_EQ(kept->anchoredPosition.x, fresh->anchoredPosition.x) << change.what;
+      EXPECT_EQ(kept->rect().x, fresh->rect().x) << change.what;
+      EXPECT_EQ(kept->rect().width, fresh->rect().width) << change.what;
+      EXPECT_EQ(kept->rect().height, fresh->rect().height) << change.what;
+      EXPECT_EQ(kept->LocalToCanvas({1.0f, 1.0f}), fresh->LocalToCanvas({1.0f, 1.0f})) << change.what;
+      EXPECT_EQ(kept->transform().localPosition(), fresh->transform().localPosition()) << change.what;
+    } else {
+      // The move is taken into the anchored position, as the layout promises, not undone.
+      EXPECT_NEAR(kept->transform().localPosition().x, before.x, 1e-4f);
+      EXPECT_NEAR(kept->transform().localPosition().y, before.y, 1e-4f);
+    }
+    engine::World::Destroy(&fresh->gameObject());
+  }
 }
 
 TEST_F(UIRects, OffsetsAndSizeDeltaDescribeTheSameRectangle) {
