@@ -11,10 +11,13 @@
 
 #include "engine/core/BuildSettings.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/terrain/TerrainPath2D.h"
 
 using engine::Mathf;
 using engine::Vector2;
@@ -235,4 +238,13 @@ int BasicUtils::GetResolutionIndex() {
     if (resolutions[i] == screen) index = static_cast<int>(i);
   }
   return index;
+}
+
+std::string BasicUtils::getHazardMaterial(const engine::GameObject& object) {
+  // A terrain path decides even without a material: its sprite, if any, is not asked.
+  if (const auto* terrain = object.GetComponent<engine::TerrainPath2D>()) return terrain->materialName();
+  if (const auto* sprite = object.GetComponent<engine::SpriteRenderer>()) {
+    if (!sprite->sprite.empty()) return sprite->sprite.name;
+  }
+  return {};
 }

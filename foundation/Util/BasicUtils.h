@@ -14,8 +14,12 @@
 #include "engine/math/Vector3.h"
 #include "foundation/Util/DistinctBySequence.h"
 
+namespace engine {
+class GameObject;
+}
+
 // Stateless helpers the whole game shares: scene names to world and level, aim angles and
-// snapping, time texts.
+// snapping, time texts, hazard surface names.
 class BasicUtils {
  public:
   // World and level texts read from a scene name, "--" for a part that is not there.
@@ -76,6 +80,10 @@ class BasicUtils {
   // x and y as two floats in one double (x in the first four bytes); z is dropped.
   static double packPosition(engine::Vector3 position);
   static engine::Vector2 unpackPosition(double packed);
+
+  // The surface name a hazard takes from its object: its terrain path's material name (empty
+  // without a material), else its sprite's name, else empty.
+  static std::string getHazardMaterial(const engine::GameObject& object);
 
   // Index of the last display resolution equal to the screen's size; 0 when none is.
   static int GetResolutionIndex();

@@ -17,7 +17,9 @@ void DynamicShadow::Fields(engine::FieldIO& io) { io.Field("fadeHeight", fadeHei
 void DynamicShadow::Awake() { sprite = GetComponent<engine::SpriteRenderer>(); }
 
 void DynamicShadow::Start() {
-  layer = engine::PhysicsLayers::GetMask({"Default", "Props"});
+  // Level ground and walls, terrain among them, lie on "StaticObstacle": without it the shadow
+  // would find no floor in a level.
+  layer = engine::PhysicsLayers::GetMask({"Default", "Props", "StaticObstacle"});
   originalScale = transform().localScale();
   if (const engine::SpriteRenderer* s = sprite.get()) originalAlpha = s->color.a;
 }

@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "flow/Managers/GameManager.h"
 #include "flow/Managers/LevelManager.h"
+#include "foundation/Util/BasicUtils.h"
 #include "foundation/Util/LayerMaskExtensions.h"
 #include "hero/Attributes/Health.h"
 #include "hero/Hero.h"
@@ -107,10 +108,7 @@ void KillOnEnterTrigger::KillWithHazard(Health& victim, const std::string& hazar
 }
 
 std::string KillOnEnterTrigger::HazardNameOf(const engine::GameObject& object) {
-  if (const auto* sprite = object.GetComponent<engine::SpriteRenderer>()) {
-    if (!sprite->sprite.empty()) return sprite->sprite.name;
-  }
-  return {};
+  return BasicUtils::getHazardMaterial(object);
 }
 
 ENGINE_REGISTER_COMPONENT(KillOnEnterTrigger);
