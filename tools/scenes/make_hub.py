@@ -207,7 +207,8 @@ def floor(f):
     ground_w = HALF_WIDTH + 2 - SHAFT_HALF
     ground_x = SHAFT_HALF + ground_w / 2
     return obj("Floor %d" % (f + 1), [], [
-        obj("Wall", [rect("#1E2230" if f % 2 == 0 else "#21232F", (2 * HALF_WIDTH + 8, FLOOR_SPACING - 2),
+        # See-through, so that the works' backdrop shows behind the tower like a view through glass.
+        obj("Wall", [rect("#1E2230A0" if f % 2 == 0 else "#21232FA0", (2 * HALF_WIDTH + 8, FLOOR_SPACING - 2),
                           layer=FAR, order=0)], pos=(0, FLOOR_SPACING / 2 - 1)),
         obj("Stripe", [rect("#2A3042", (2 * HALF_WIDTH + 8, 1.2), layer=FAR, order=1)], pos=(0, 24)),
         obj("Sign", [text("%d" % (f + 1), 30, "#3B4252", bold=True)], pos=(-30, 12)),
@@ -259,6 +260,16 @@ def elevator():
     ] + buttons, id="car")
 
 
+def backdrop():
+    """World 1's backdrop. Its layers keep their height on the screen (a vertical factor of 1), so
+    every floor looks out on the same skyline, set lower for the hub's camera, which looks at its
+    floor from higher up than a level's does."""
+    def level(name, factor_x):
+        return {"path": name, "component": "ParallaxLayer", "fields": {"factor": [factor_x, 1.0]}}
+    return {"template": "templates/Backdrops/World1.json", "name": "Backdrop", "position": [0, -7],
+            "set": [level("Far", 0.85), level("Mid", 0.65), level("Near", 0.4)]}
+
+
 def hub_scene():
     rooms = [{"id": "Floor %d" % (f + 1), "dimensions": [-HALF_WIDTH - 2, FLOOR_SPACING * f - 2, 2 * HALF_WIDTH + 4, 30],
               "transitionDuration": 0.5} for f in range(FLOORS)]
@@ -272,6 +283,7 @@ def hub_scene():
             {"type": "CameraRooms", "rooms": rooms, "automaticRoomActivation": False},
             {"type": "CameraCinematics", "endDuration": 1.0, "endEaseType": 3},
         ], pos=(7, 4, -10)),
+        backdrop(),
         obj("Tower", [], [floor(f) for f in range(FLOORS)]),
         obj("LevelManager", [{"type": "EffectsStore"}, {
             "type": "LevelManager",
