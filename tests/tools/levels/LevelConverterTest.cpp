@@ -43,8 +43,11 @@ const json* FindSet(const json& node, const std::string& component) {
 }
 
 json& ObjectNamed(json& map, const std::string& name) {
-  for (auto& o : map["layers"][0]["objects"]) {
-    if (o["name"] == name) return o;
+  for (auto& layer : map["layers"]) {
+    if (!layer.contains("objects")) continue;
+    for (auto& o : layer["objects"]) {
+      if (o["name"] == name) return o;
+    }
   }
   throw std::runtime_error("no object " + name);
 }
@@ -89,7 +92,7 @@ TEST_F(LevelConverterTest, TheFixtureMapBecomesTheLevelControllerCameraAndTempla
   EXPECT_EQ(anchor->at("template"), "templates/Level/Anchor.json");
   EXPECT_EQ(anchor->at("position"), json::parse("[10.0, -10.0]"));
   EXPECT_EQ(anchor->at("id"), "@Swing Anchor") << "a wiring target gets an id";
-  const json* ring = FindSet(*anchor, "ShapeRenderer");
+  const json* ring = FindSet(*anchor, "SpriteRenderer");
   ASSERT_NE(ring, nullptr);
   EXPECT_EQ(ring->at("path"), "Ring");
   EXPECT_EQ(ring->at("fields")["color"], "#102030ff") << "Tiled's #AARRGGBB turned into #RRGGBBAA";
@@ -101,6 +104,27 @@ TEST_F(LevelConverterTest, TheFixtureMapBecomesTheLevelControllerCameraAndTempla
   EXPECT_EQ(gate->at("rotation"), -90.0);
   EXPECT_EQ(FindSet(*gate, "KillOnEnterTrigger")->at("fields")["overrideHazardID"], "RebarFerr");
   EXPECT_EQ(FindSet(*gate, "BoxCollider2D")->at("fields")["size"], json::parse("[4, 2]"));
+}
+
+TEST_F(LevelConverterTest, PolygonsAndPolylinesBecomeClosedAndOpenTerrainOfTheirMaterial) {
+  LevelConverter::Result result = LevelConverter::ConvertFile(k_FixtureMap);
+  ASSERT_TRUE(result.scene) << (result.errors.empty() ? "" : result.errors.front());
+  const json* pile = FindObject(*result.scene, "Crate Pile");
+  ASSERT_NE(pile, nullptr);
+  EXPECT_EQ(pile->at("template"), "templates/Terrain/Crate.json");
+  EXPECT_EQ(pile->at("position"), json::parse("[4.0, -18.0]"));
+  const json& solid = FindSet(*pile, "TerrainPath2D")->at("fields");
+  EXPECT_EQ(solid["closed"], true);
+  EXPECT_EQ(solid["points"], json::parse("[[0.0, 0.0], [4.0, 0.0], [4.0, -2.0], [0.0, -2.0]]")) << "y turned up";
+
+  const json* walk = FindObject(*result.scene, "Catwalk");
+  ASSERT_NE(walk, nullptr);
+  EXPECT_EQ(walk->at("template"), "templates/Terrain/FactoryFloor.json");
+  const json& line = FindSet(*walk, "TerrainPath2D")->at("fields");
+  EXPECT_EQ(line["closed"], false);
+  EXPECT_EQ(line["points"], json::parse("[[0.0, 0.0], [6.0, 1.0], [12.0, 0.0]]"));
+  EXPECT_EQ(line["smoothCorners"], true) << "the path's own fields take overrides too";
+  EXPECT_FALSE(walk->contains("id")) << "nothing refers to it";
 }
 
 TEST_F(LevelConverterTest, TypedOverridesAndWiringLinesTakeTheScenesEventForm) {
@@ -177,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                     json path = {{"id", 20}, {"name", "Floor"}, {"type", ""}, {"x", 0}, {"y", 320}, {"rotation", 0},
                                  {"polyline", json::parse(R"([{"x":0,"y":0},{"x":64,"y":0}])")},
                                  {"properties", json::array({Property("material", "string", "Cheese")})}};
-                    m["layers"][0]["objects"].push_back(path);
+                    m["layers"][1]["objects"].push_back(path);
                   },
                   "object 20 'Floor': unknown material 'Cheese'"},
         FaultCase{"two checkpoints with one index",
