@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
 #include "flow/Managers/GameManager.h"
 #include "flow/Managers/LevelManager.h"
 #include "hero/Attributes/Health.h"
@@ -73,6 +74,7 @@ TEST_F(ConveyorChaosTest, TheLevelSpawnsThreeTubesTheExitAndEightIndexedBots) {
   ASSERT_TRUE(level().Effects);
   EXPECT_EQ(level().Effects->effects.size(), 9u);
   EXPECT_NEAR(hero().transform().position().x, 0.0f, 1.0f) << "the run starts at checkpoint 0";
+  EXPECT_EQ(engine::Physics2D::gravity(), (engine::Vector2{0.0f, -30.0f})) << "the level's chosen pull";
 }
 
 TEST_F(ConveyorChaosTest, TheFirstTubeRecordsTheRunAndTheSpikePitKillsByName) {
