@@ -224,7 +224,7 @@ inline std::string PlayW1L1(Pilot& pilot, GameManager& gm) {
   if (!pilot.LandAt(-6.5f) || pilot.HeroAt().y < 6.5f) return "landing on the back shelf";
   if (!pilot.HookAt({-8.0f, 8.3f})) return "bot 2";
   if (!pilot.WalkTo(4.5f) || !pilot.HookAt({8.0f, 3.0f})) return "bot 0";
-  if (!pilot.WalkTo(12.5f) || !pilot.SwingFrom({15.5f, 6.0f}, right)) return "the step anchor";
+  if (!pilot.WalkTo(12.5f) || !pilot.SwingFrom({14.5f, 5.0f}, right)) return "the step anchor";
   if (!pilot.LandAt(25.5f)) return "landing after the step";
   if (!pilot.WalkTo(24.5f) || !pilot.HookAt({28.0f, 3.5f})) return "bot 1";
   if (!pilot.WalkTo(36.0f) || gm.CHECKPOINT_INDEX != 1) return "the first tube";
