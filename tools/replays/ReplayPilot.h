@@ -214,7 +214,7 @@ inline bool IdleUntilReloaded(Pilot& pilot, GameManager& gm, testsupport::GameHa
 }
 
 // World 1 level 1 from its start to the exit: all eight bots freed on the way (three of them up
-// on shelves that an anchor reaches), the step, the spike pit and the gap crossed on their anchors,
+// on shelves that an anchor reaches), the dip, the spike pit and the gap crossed on their anchors,
 // the exit opened by hooking its switch. Returns the step that failed, or an empty string.
 inline std::string PlayW1L1(Pilot& pilot, GameManager& gm) {
   using V = engine::Vector2;
@@ -224,8 +224,8 @@ inline std::string PlayW1L1(Pilot& pilot, GameManager& gm) {
   if (!pilot.LandAt(-6.5f) || pilot.HeroAt().y < 6.5f) return "landing on the back shelf";
   if (!pilot.HookAt({-8.0f, 8.3f})) return "bot 2";
   if (!pilot.WalkTo(4.5f) || !pilot.HookAt({8.0f, 3.0f})) return "bot 0";
-  if (!pilot.WalkTo(12.5f) || !pilot.SwingFrom({14.5f, 5.0f}, right)) return "the step anchor";
-  if (!pilot.LandAt(25.5f)) return "landing after the step";
+  if (!pilot.WalkTo(12.0f) || !pilot.SwingFrom({16.0f, 5.0f}, right)) return "the dip's anchor";
+  if (!pilot.LandAt(25.5f)) return "landing after the dip";
   if (!pilot.WalkTo(24.5f) || !pilot.HookAt({28.0f, 3.5f})) return "bot 1";
   if (!pilot.WalkTo(36.0f) || gm.CHECKPOINT_INDEX != 1) return "the first tube";
   if (!pilot.WalkTo(39.3f) || !pilot.SwingFrom({44.0f, 6.0f}, right)) return "the pit anchor";
