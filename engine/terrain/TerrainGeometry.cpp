@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -59,6 +61,10 @@ std::vector<Vector2> TerrainGeometry::Smooth(const std::vector<Vector2>& points,
     const Vector2 after = points[(i + 1) % n];
     const float lengthBefore = Vector2::Distance(before, corner);
     const float lengthAfter = Vector2::Distance(after, corner);
+    if (lengthBefore < 1e-6f || lengthAfter < 1e-6f) {
+      out.push_back(corner);
+      continue;
+    }
     const float cut = std::min({radius, lengthBefore * 0.4f, lengthAfter * 0.4f});
     const Vector2 from = corner + (before - corner) * (cut / lengthBefore);
     const Vector2 to = corner + (after - corner) * (cut / lengthAfter);
@@ -125,47 +131,58 @@ std::vector<std::array<std::size_t, 3>> TerrainGeometry::Triangulate(const std::
 }
 
 std::vector<std::vector<Vector2>> TerrainGeometry::ConvexPieces(const std::vector<Vector2>& outline) {
-  // Pieces as index rings, so shared sides are found exactly.
+  // Pieces as index rings, so shared sides are found exactly; each directed side knows its piece.
   std::vector<std::vector<std::size_t>> pieces;
   for (const auto& t : Triangulate(outline)) pieces.push_back({t[0], t[1], t[2]});
+  std::map<std::pair<std::size_t, std::size_t>, std::size_t> owner;
+  auto own = [&](std::size_t p) {
+    const auto& ring = pieces[p];
+    for (std::size_t k = 0; k < ring.size(); ++k) owner[{ring[k], ring[(k + 1) % ring.size()]}] = p;
+  };
+  for (std::size_t p = 0; p < pieces.size(); ++p) own(p);
   auto corners = [&](const std::vector<std::size_t>& ring) {
     std::vector<Vector2> out;
     out.reserve(ring.size());
     for (std::size_t i : ring) out.push_back(outline[i]);
     return out;
   };
-  bool merged = true;
-  while (merged) {
-    merged = false;
-    for (std::size_t a = 0; a < pieces.size() && !merged; ++a) {
-      for (std::size_t b = a + 1; b < pieces.size() && !merged; ++b) {
-        const auto& pa = pieces[a];
+  std::vector<bool> alive(pieces.size(), true);
+  for (std::size_t a = 0; a < pieces.size(); ++a) {
+    // Grow piece a across its sides while the union stays convex and small enough.
+    bool grew = true;
+    while (alive[a] && grew) {
+      grew = false;
+      const std::vector<std::size_t> pa = pieces[a];
+      for (std::size_t i = 0; i < pa.size() && !grew; ++i) {
+        const std::size_t u = pa[i];
+        const std::size_t v = pa[(i + 1) % pa.size()];
+        // The neighbour across u -> v runs v -> u.
+        auto it = owner.find({v, u});
+        if (it == owner.end() || it->second == a || !alive[it->second]) continue;
+        const std::size_t b = it->second;
         const auto& pb = pieces[b];
         if (pa.size() + pb.size() - 2 > k_MaxPieceCorners) continue;
-        // A shared side runs u -> v in one ring and v -> u in the other.
-        for (std::size_t i = 0; i < pa.size() && !merged; ++i) {
-          const std::size_t u = pa[i];
-          const std::size_t v = pa[(i + 1) % pa.size()];
-          for (std::size_t j = 0; j < pb.size(); ++j) {
-            if (pb[j] != v || pb[(j + 1) % pb.size()] != u) continue;
-            // pa from v round to u, then pb's corners between u and v.
-            std::vector<std::size_t> ring;
-            for (std::size_t k = 0; k < pa.size(); ++k) ring.push_back(pa[(i + 1 + k) % pa.size()]);
-            for (std::size_t k = 2; k < pb.size(); ++k) ring.push_back(pb[(j + k) % pb.size()]);
-            if (convex(corners(ring))) {
-              pieces[a] = std::move(ring);
-              pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(b));
-              merged = true;
-            }
-            break;
-          }
-        }
+        std::size_t j = 0;
+        while (j < pb.size() && pb[j] != v) ++j;
+        if (j == pb.size()) continue;
+        // pa from v round to u, then pb's corners between u and v.
+        std::vector<std::size_t> ring;
+        for (std::size_t k = 0; k < pa.size(); ++k) ring.push_back(pa[(i + 1 + k) % pa.size()]);
+        for (std::size_t k = 2; k < pb.size(); ++k) ring.push_back(pb[(j + k) % pb.size()]);
+        if (!convex(corners(ring))) continue;
+        owner.erase({u, v});
+        owner.erase({v, u});
+        pieces[a] = std::move(ring);
+        alive[b] = false;
+        own(a);
+        grew = true;
       }
     }
   }
   std::vector<std::vector<Vector2>> out;
-  out.reserve(pieces.size());
-  for (const auto& ring : pieces) out.push_back(corners(ring));
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    if (alive[p]) out.push_back(corners(pieces[p]));
+  }
   return out;
 }
 

@@ -21,6 +21,11 @@ ENGINE_REGISTER_COMPONENT_DERIVED(TerrainPath2D, Renderer);
 
 namespace {
 
+// Bounds on the work a damaged path can ask for.
+constexpr float k_MaxCellIndex = 1e6f;
+constexpr float k_MaxCellsPerPiece = 4096.0f;
+constexpr float k_MaxRepeatsPerSegment = 4096.0f;
+
 // A strip's side offsets where two segments meet: along the mean of their normals, lengthened so
 // both strips keep their thickness, but never into a spike at a sharp corner.
 Vector2 miter(Vector2 before, Vector2 after) {
@@ -66,8 +71,11 @@ void TerrainPath2D::Awake() {
 void TerrainPath2D::Start() { ensureGeometry(); }
 
 const TerrainMaterial* TerrainPath2D::GetMaterial() const {
-  if (!materialRead_) {
+  // Read again when the address has changed since.
+  if (!materialRead_ || materialReadFrom_ != material) {
     materialRead_ = true;
+    materialReadFrom_ = material;
+    material_.reset();
     if (!material.empty()) {
       material_ = TerrainMaterial::Load(material);
       if (!material_) Log::Error("Terrain \"" + gameObject().name + "\" has no usable material '" + material + "'", this);
@@ -109,11 +117,7 @@ void TerrainPath2D::GenerateCollider() {
 }
 
 void TerrainPath2D::ensureGeometry() const {
-  const Transform& t = transform();
-  if (built_ && t.position() == builtPosition_ && t.rotation() == builtRotation_ && t.lossyScale() == builtScale_) return;
-  builtPosition_ = t.position();
-  builtRotation_ = t.rotation();
-  builtScale_ = t.lossyScale();
+  if (built_) return;
   built_ = true;
   buildGeometry();
 }
@@ -123,73 +127,92 @@ void TerrainPath2D::buildGeometry() const {
     b.texture.clear();
     b.vertices.clear();
   }
+  hasBounds_ = false;
+  // A flattened object has no own space to keep the drawing in.
+  const Vector3 scale = transform().lossyScale();
+  if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return;
   std::vector<Vector2> world;
   for (Vector2 p : Outline()) world.push_back(transform().TransformPoint({p.x, p.y, 0.0f}).xy());
-  if (world.empty()) {
-    bounds_ = {};
-    return;
-  }
+  if (world.empty()) return;
   // Without a material the path only collides.
   if (GetMaterial()) {
     if (closed && world.size() >= 3) buildFill(world);
     if (world.size() >= 2) buildEdges(world);
   }
-
-  float minX = std::numeric_limits<float>::max(), minY = minX;
-  float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+  // Laid out in world space; kept in the object's own.
+  const Transform& t = transform();
+  Vector2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  Vector2 hi{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
   auto grow = [&](Vector2 p) {
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   };
-  for (Vector2 p : world) grow(p);
-  for (const Batch& b : batches_) {
-    for (const Vertex& v : b.vertices) grow(v.position);
+  for (Batch& b : batches_) {
+    for (Vertex& v : b.vertices) {
+      v.position = t.InverseTransformPoint({v.position.x, v.position.y, 0.0f}).xy();
+      grow(v.position);
+    }
   }
-  bounds_ = {minX, minY, maxX - minX, maxY - minY};
+  for (Vector2 p : Outline()) grow(p);
+  localMin_ = lo;
+  localMax_ = hi;
+  hasBounds_ = true;
 }
 
 void TerrainPath2D::buildFill(const std::vector<Vector2>& world) const {
   const TerrainMaterial* m = GetMaterial();
   Batch& fill = batches_[k_Fill];
   fill.texture = TerrainMaterial::TexturePath(m->fillTexture);
-  const auto triangles = TerrainGeometry::Triangulate(world);
+  // Convex pieces, so that a texture cell lying wholly inside one comes out as a single quad
+  // (the software renderer copies such quads as rectangles).
+  const auto pieces = TerrainGeometry::ConvexPieces(world);
+  auto flat = [&](const std::vector<Vector2>& piece) {
+    for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
+      fill.vertices.insert(fill.vertices.end(), {{piece[0], {0.5f, 0.5f}}, {piece[i], {0.5f, 0.5f}}, {piece[i + 1], {0.5f, 0.5f}}});
+    }
+  };
   if (fill.texture.empty()) {
     // No picture: a plain fill in the tint.
-    for (const auto& tri : triangles) {
-      for (std::size_t i : tri) fill.vertices.push_back({world[i], {0.5f, 0.5f}});
-    }
+    for (const auto& piece : pieces) flat(piece);
     return;
   }
-  // A texture repeats only by drawing it again: cut the triangles at the texture's cells in
-  // world space, so each piece maps into a single repeat.
+  // A texture repeats only by drawing it again: cut the pieces at the texture's cells in world
+  // space, so each part maps into a single repeat.
   const float cell = m->fillScale > 0.01f ? m->fillScale : 1.0f;
-  std::vector<Vector2> triangle(3);
-  for (const auto& tri : triangles) {
-    for (int k = 0; k < 3; ++k) triangle[static_cast<std::size_t>(k)] = world[tri[static_cast<std::size_t>(k)]];
-    float lo[2] = {triangle[0].x, triangle[0].y};
-    float hi[2] = {lo[0], lo[1]};
-    for (Vector2 p : triangle) {
-      lo[0] = std::min(lo[0], p.x);
-      lo[1] = std::min(lo[1], p.y);
-      hi[0] = std::max(hi[0], p.x);
-      hi[1] = std::max(hi[1], p.y);
+  for (const auto& piece : pieces) {
+    Vector2 lo = piece[0], hi = piece[0];
+    for (Vector2 p : piece) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    const int cx0 = static_cast<int>(std::floor(lo[0] / cell)), cx1 = static_cast<int>(std::floor(hi[0] / cell));
-    const int cy0 = static_cast<int>(std::floor(lo[1] / cell)), cy1 = static_cast<int>(std::floor(hi[1] / cell));
+    // Far out or huge (a damaged scene): drawn in one piece rather than cut into countless cells.
+    if (std::fabs(lo.x / cell) > k_MaxCellIndex || std::fabs(lo.y / cell) > k_MaxCellIndex ||
+        std::fabs(hi.x / cell) > k_MaxCellIndex || std::fabs(hi.y / cell) > k_MaxCellIndex ||
+        (hi.x - lo.x) / cell * ((hi.y - lo.y) / cell) > k_MaxCellsPerPiece) {
+      flat(piece);
+      continue;
+    }
+    const int cx0 = static_cast<int>(std::floor(lo.x / cell)), cx1 = static_cast<int>(std::floor(hi.x / cell));
+    const int cy0 = static_cast<int>(std::floor(lo.y / cell)), cy1 = static_cast<int>(std::floor(hi.y / cell));
     for (int cx = cx0; cx <= cx1; ++cx) {
       for (int cy = cy0; cy <= cy1; ++cy) {
         const Rect r{static_cast<float>(cx) * cell, static_cast<float>(cy) * cell, cell, cell};
-        const std::vector<Vector2> piece = TerrainGeometry::ClipToRect(triangle, r);
+        const std::vector<Vector2> part = TerrainGeometry::ClipToRect(piece, r);
+        if (part.size() < 3) continue;
         // Texture v runs down the picture while world y runs up.
         auto uv = [&](Vector2 p) {
           return Vector2{std::clamp((p.x - r.x) / cell, 0.0f, 1.0f), std::clamp(1.0f - (p.y - r.y) / cell, 0.0f, 1.0f)};
         };
-        for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
-          fill.vertices.push_back({piece[0], uv(piece[0])});
-          fill.vertices.push_back({piece[i], uv(piece[i])});
-          fill.vertices.push_back({piece[i + 1], uv(piece[i + 1])});
+        const float partArea = std::fabs(TerrainGeometry::SignedArea2(part)) * 0.5f;
+        if (partArea >= cell * cell * 0.9999f) {
+          // The whole cell: its quad as sprites are drawn.
+          const Vector2 bl{r.x, r.y}, br{r.x + cell, r.y}, tr{r.x + cell, r.y + cell}, tl{r.x, r.y + cell};
+          fill.vertices.insert(fill.vertices.end(), {{bl, {0.0f, 1.0f}}, {br, {1.0f, 1.0f}}, {tr, {1.0f, 0.0f}},
+                                                     {bl, {0.0f, 1.0f}}, {tr, {1.0f, 0.0f}}, {tl, {0.0f, 0.0f}}});
+          continue;
+        }
+        for (std::size_t i = 1; i + 1 < part.size(); ++i) {
+          fill.vertices.insert(fill.vertices.end(), {{part[0], uv(part[0])}, {part[i], uv(part[i])}, {part[i + 1], uv(part[i + 1])}});
         }
       }
     }
@@ -244,7 +267,8 @@ void TerrainPath2D::buildEdges(const std::vector<Vector2>& world) const {
     // Whole repeats of the piece along the segment, each at the picture's own proportions.
     const float length = Vector2::Distance(world[a], world[b]);
     const float tile = thickness * aspects[kind];
-    const int count = std::max(1, static_cast<int>(std::lround(length / std::max(tile, 0.01f))));
+    const float repeats = std::min(length / std::max(tile, 0.01f), k_MaxRepeatsPerSegment);
+    const int count = std::max(1, static_cast<int>(std::lround(repeats)));
     auto& out = batches_[kind].vertices;
     for (int k = 0; k < count; ++k) {
       const float t0 = static_cast<float>(k) / static_cast<float>(count);
@@ -278,13 +302,14 @@ void TerrainPath2D::buildEdges(const std::vector<Vector2>& world) const {
 
 Rect TerrainPath2D::worldBounds() const {
   ensureGeometry();
-  return bounds_;
+  return hasBounds_ ? boundsOf(transform(), localMin_, localMax_) : Rect{};
 }
 
 void TerrainPath2D::Submit(RenderContext& context) {
   ensureGeometry();
   const TerrainMaterial* m = GetMaterial();
   const Color color = RenderContext::FinalColor(m ? m->tint : Color::white(), Renderer::material());
+  const Transform& t = transform();
   for (std::size_t b = 0; b < batches_.size(); ++b) {
     const Batch& batch = batches_[b];
     if (batch.vertices.empty()) continue;
@@ -292,9 +317,11 @@ void TerrainPath2D::Submit(RenderContext& context) {
     c.texture = batch.texture;
     if (m) c.spriteName = m->name();
     c.color = color;
-    c.size = {bounds_.width, bounds_.height};
+    c.size = localMax_ - localMin_;
     c.vertices.reserve(batch.vertices.size());
-    for (const Vertex& v : batch.vertices) c.vertices.push_back({context.ToScreen(v.position), color, v.uv});
+    for (const Vertex& v : batch.vertices) {
+      c.vertices.push_back({context.ToScreen(t.TransformPoint({v.position.x, v.position.y, 0.0f})), color, v.uv});
+    }
   }
 }
 

@@ -7,7 +7,6 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
-#include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -18,7 +17,9 @@ class TerrainMaterial;
 // A piece of level ground drawn along a path: a closed outline is a solid filled with its
 // material's texture, an open one a line of ground walked on from above. Both get the material's
 // edge strips. On creation it makes its collider from the path, on its object's layer (see
-// TerrainCollider2D). The drawing is built once, in world space, and only submitted each frame.
+// TerrainCollider2D). The drawing is built once, at start, laid out in world space where the
+// object stands then; it is kept in the object's own space, so a moving piece carries it along,
+// and each frame only puts it on the screen.
 class TerrainPath2D : public Renderer {
  public:
   std::vector<Vector2> points;  // the object's own space
@@ -47,7 +48,7 @@ class TerrainPath2D : public Renderer {
 
  private:
   struct Vertex {
-    Vector2 position;  // world
+    Vector2 position;  // the object's own space
     Vector2 uv;
   };
   // One texture's triangles: the fill, each edge piece and the caps.
@@ -64,13 +65,12 @@ class TerrainPath2D : public Renderer {
 
   mutable std::shared_ptr<TerrainMaterial> material_;
   mutable bool materialRead_ = false;
+  mutable std::string materialReadFrom_;
   mutable std::array<Batch, k_BatchCount> batches_;
-  mutable Rect bounds_{};
+  mutable Vector2 localMin_{};
+  mutable Vector2 localMax_{};
+  mutable bool hasBounds_ = false;
   mutable bool built_ = false;
-  // The pose the drawing was built for; a moved terrain builds again.
-  mutable Vector3 builtPosition_{};
-  mutable float builtRotation_ = 0.0f;
-  mutable Vector3 builtScale_{};
 };
 
 }  // namespace engine

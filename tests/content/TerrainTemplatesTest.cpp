@@ -22,6 +22,7 @@
 #include "hero/Materials/Stone.h"
 #include "hero/Materials/Water.h"
 #include "level/Props/Hazards/KillOnEnterTrigger.h"
+#include "tests/engine/physics/PhysicsTestScene.h"
 #include "tests/support/CaseNames.h"
 
 namespace {
@@ -36,19 +37,18 @@ void PrintTo(const TerrainCase& c, std::ostream* os) { *os << c.name; }
 
 // One instance of the material's template, its path given by the scene as a level gives it.
 struct TerrainTemplate : ::testing::TestWithParam<TerrainCase> {
-  engine::Engine engine;
+  physics_test::PhysicsScene scene;  // puts the layers back as they were when it goes
   engine::GameObject* object = nullptr;
 
   void SetUp() override {
-    engine::PhysicsSystem::Install(engine, true);  // the project's layers
-    const std::string scene = R"({"objects": [{"template": "templates/Terrain/)" + GetParam().name +
+    ASSERT_TRUE(engine::PhysicsLayers::LoadDefault());  // the project's layers
+    const std::string text = R"({"objects": [{"template": "templates/Terrain/)" + GetParam().name +
                               R"(.json", "name": "piece", "position": [3, 1], "set": [{"component": "TerrainPath2D",
         "fields": {"points": [[0, 0], [4, 0], [4, 1], [0, 1]], "smoothCorners": false}}]}]})";
-    auto roots = engine::SceneLoader::BuildScene(engine.objects(), nlohmann::json::parse(scene), "terrain test");
+    auto roots = engine::SceneLoader::BuildScene(scene.engine.objects(), nlohmann::json::parse(text), "terrain test");
     ASSERT_EQ(roots.size(), 1u);
     object = roots[0];
   }
-  void TearDown() override { engine::PhysicsLayers::Reset(); }
 };
 
 bool footingIs(const engine::GameObject& o, Footing f) {

@@ -417,16 +417,16 @@ def main():
     for d in (SPRITES, ASSETS, TEMPLATES):
         os.makedirs(d, exist_ok=True)
     rows = []
-    for name, spec in materials().items():
-        top = spec["top"]
+    for name, look in materials().items():
+        top = look["top"]
         side = shaded(top, 0.85)
-        bottom = shaded(edge_band(spec["fill"][0, 0] * 0.6 + 20, spec["fill"][0, 0] * 0.5, 99, lip=2), 0.8)
-        write_png(image(spec["fill"]), f"{name}_fill.png")
+        bottom = shaded(edge_band(look["fill"][0, 0] * 0.6 + 20, look["fill"][0, 0] * 0.5, 99, lip=2), 0.8)
+        write_png(image(look["fill"]), f"{name}_fill.png")
         write_png(top, f"{name}_top.png")
         write_png(side, f"{name}_side.png")
         write_png(bottom, f"{name}_bottom.png")
         write_png(cap_from(top), f"{name}_cap.png")
-        hazard = spec["kind"] is None
+        hazard = look["kind"] is None
         fields = {
             "fillTexture": f"terrain/{name}/Fill",
             "fillScale": 4.0,
@@ -435,8 +435,8 @@ def main():
             "rightTexture": f"terrain/{name}/Side",
             "bottomTexture": f"terrain/{name}/Bottom",
             "capTexture": f"terrain/{name}/Cap",
-            "edgeThickness": spec.get("thickness", 0.6),
-            "edgeOffset": spec.get("offset", 0.15),
+            "edgeThickness": look.get("thickness", 0.6),
+            "edgeOffset": look.get("offset", 0.15),
         }
         with open(os.path.join(ASSETS, f"{name}.asset"), "w") as f:
             json.dump({"type": "TerrainMaterial", "name": name, "fields": fields}, f, indent=2)
@@ -454,7 +454,7 @@ def main():
             # Its kills carry the material's name: no override.
             components.append({"type": "KillOnEnterTrigger", "overrideHazardID": ""})
         else:
-            components.append({"type": spec["kind"]})
+            components.append({"type": look["kind"]})
         root = {"name": name, "layer": LAYER_HAZARD if hazard else LAYER_GROUND, "components": components}
         with open(os.path.join(TEMPLATES, f"{name}.json"), "w") as f:
             json.dump({"root": root}, f, indent=2)

@@ -4,18 +4,24 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/files/Paths.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/terrain/TerrainMaterial.h"
 #include "engine/terrain/TerrainPath2D.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/ScopedGlobals.h"
 
 namespace {
@@ -89,7 +95,7 @@ TEST(TerrainDrawing, TheFillRepeatsInWorldSpaceAndTheTopEdgeLiesOnTheOutline) {
   SDL_FreeSurface(surface);
 }
 
-TEST(TerrainDrawing, IsSubmittedFromItsBuiltGeometryOnlyWhileSeen) {
+TEST(TerrainDrawing, IsSubmittedFromItsBuiltGeometryWhileSeenAndMovesWithItsObject) {
   engine::Engine e;
   auto backend = std::make_unique<engine::NullRenderBackend>();
   engine::RenderSystem& render = engine::RenderSystem::Install(e, std::move(backend));
@@ -107,8 +113,71 @@ TEST(TerrainDrawing, IsSubmittedFromItsBuiltGeometryOnlyWhileSeen) {
   }
   EXPECT_GE(commands, 4);  // the fill, the top, the sides, the bottom and the caps
   EXPECT_TRUE(t->isVisible());
+  // Carried one unit right (a moving platform, say): the same picture, shifted.
+  auto firstVertex = [&] {
+    for (const auto& c : render.lastFrame()) {
+      if (c.renderer == t && !c.vertices.empty()) return c.vertices.front();
+    }
+    return engine::RenderVertex{};
+  };
+  const engine::RenderVertex before = firstVertex();
+  const engine::Rect boundsBefore = t->worldBounds();
+  t->transform().SetPosition({1.0f, 0.0f, 0.0f});
+  e.Frame(1.0 / 60);
+  const engine::RenderVertex after = firstVertex();
+  const float pixelsPerUnit = static_cast<float>(engine::Screen::height()) / 8.0f;
+  EXPECT_NEAR(after.position.x - before.position.x, pixelsPerUnit, 1e-2f);
+  EXPECT_NEAR(after.position.y, before.position.y, 1e-3f);
+  EXPECT_EQ(after.uv, before.uv);
+  EXPECT_NEAR(t->worldBounds().x, boundsBefore.x + 1.0f, 1e-4f);
   cam->transform().SetPosition({100.0f, 0.0f, 0.0f});
   e.Frame(1.0 / 60);
   for (const auto& c : render.lastFrame()) EXPECT_NE(c.renderer, t);
   EXPECT_FALSE(t->isVisible());
+}
+
+TEST(TerrainDrawing, ADamagedPathIsLoggedAndDrawsWhatIsLeftWithoutCrashing) {
+  engine::Engine e;
+  engine::RenderSystem& render = engine::RenderSystem::Install(e, std::make_unique<engine::NullRenderBackend>());
+  engine::World::CreateGameObject("camera")->AddComponent<engine::Camera>()->orthographicSize = 4.0f;
+  engine::LogCapture log;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  auto* broken = engine::World::CreateGameObject("broken")->AddComponent<engine::TerrainPath2D>();
+  broken->points = {{0, 0}, {nan, 1}, {2, inf}, {0, 0}};
+  broken->material = "terrain/FactoryFloor";
+  broken->GenerateCollider();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "broken"));
+  // Finite but far beyond any level: still drawn, in one piece.
+  auto* huge = engine::World::CreateGameObject("huge")->AddComponent<engine::TerrainPath2D>();
+  huge->points = {{-1e7f, -1e7f}, {1e7f, -1e7f}, {1e7f, 1e7f}, {-1e7f, 1e7f}};
+  huge->material = "terrain/FactoryFloor";
+  huge->GenerateCollider();
+  e.Frame(1.0 / 60);
+  std::size_t vertices = 0;
+  for (const auto& c : render.lastFrame()) {
+    if (c.renderer == huge) vertices += c.vertices.size();
+  }
+  EXPECT_GT(vertices, 0u);
+  EXPECT_LT(vertices, 200000u);
+}
+
+TEST(TerrainDrawing, AHeadlessFrameWithTerrainInViewAllocatesNothing) {
+  if (!testsupport::AllocationCount::available()) GTEST_SKIP() << "allocations are not counted under the sanitizer";
+  engine::Engine e;
+  engine::PhysicsSystem::Install(e, false);
+  engine::RenderSystem& render = engine::RenderSystem::Install(e, nullptr);
+  render.SetSkipDrawing(true);
+  engine::World::CreateGameObject("camera")->AddComponent<engine::Camera>()->orthographicSize = 4.0f;
+  square(3.0f);
+  auto* ledge = engine::World::CreateGameObject("ledge")->AddComponent<engine::TerrainPath2D>();
+  ledge->points = {{-3, 3.5f}, {0, 3.8f}, {3, 3.5f}};
+  ledge->closed = false;
+  ledge->smoothCorners = true;
+  ledge->material = "terrain/Crate";
+  ledge->GenerateCollider();
+  for (int i = 0; i < 5; ++i) e.Frame(1.0 / 60);
+  testsupport::AllocationCount allocations;
+  for (int i = 0; i < 20; ++i) e.Frame(1.0 / 60);
+  EXPECT_EQ(allocations.count(), 0u);
 }

@@ -136,3 +136,24 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"a steep underside is bottom", 131.0f, TerrainMaterial::Edge::Bottom},
                       EdgeCase{"a ceiling is bottom", 180.0f, TerrainMaterial::Edge::Bottom}),
     testsupport::NameOfCase{});
+
+TEST(TerrainGeometry, ALongStaircaseWithRoundedCornersBreaksIntoValidPieces) {
+  // Level-sized ground: forty steps up, then straight down and back along the bottom.
+  std::vector<Vector2> stairs{{0, -2}};
+  for (int i = 0; i < 40; ++i) {
+    const float x = static_cast<float>(i) * 2.0f, y = static_cast<float>(i) * 0.5f;
+    stairs.insert(stairs.end(), {{x, y}, {x + 2.0f, y}});
+  }
+  stairs.push_back({80, -2});
+  const auto outline = TerrainGeometry::Smooth(stairs, true, 0.2f, 4);
+  ASSERT_GT(outline.size(), 300u);
+  const auto pieces = TerrainGeometry::ConvexPieces(outline);
+  float total = 0.0f;
+  for (const auto& piece : pieces) {
+    ASSERT_LE(piece.size(), TerrainGeometry::k_MaxPieceCorners);
+    ASSERT_TRUE(isConvexAnticlockwise(piece));
+    total += area(piece);
+  }
+  EXPECT_NEAR(total, area(outline), area(outline) * 1e-4f);
+  EXPECT_LT(pieces.size(), outline.size() / 2) << "triangles are merged into larger pieces";
+}
