@@ -75,6 +75,17 @@ void ParallaxLayer::Submit(RenderContext& context) {
   const Vector2 c = view.center();
   const Vector2 corner = CornerFor({c.x, c.y, 0.0f});
 
+  // The copies across the view: the first is the one whose span holds the view's left edge.
+  // Counted in floats, so that a camera far out or a tiny picture cannot overflow an int.
+  float first = 0.0f;
+  int count = 1;
+  if (repeatX) {
+    first = std::floor((view.x - corner.x) / tile.x);
+    const float last = std::ceil((view.x + view.width - corner.x) / tile.x);
+    if (!std::isfinite(first) || !std::isfinite(last)) return;
+    count = static_cast<int>(std::clamp(last - first, 1.0f, static_cast<float>(k_MaxCopies)));
+  }
+
   DrawCommand& command = context.Begin(*this, DrawCommand::Kind::Sprite);
   command.texture = sprite.path;
   command.spriteName = sprite.name;
@@ -91,13 +102,6 @@ void ParallaxLayer::Submit(RenderContext& context) {
   const float vBottomRow = (px.y + px.height - 0.5f) / texSize.y;
   const float vTopRow = (px.y + 0.5f) / texSize.y;
 
-  // The copies across the view: the first is the one whose span holds the view's left edge.
-  int first = 0, count = 1;
-  if (repeatX) {
-    first = static_cast<int>(std::floor((view.x - corner.x) / tile.x));
-    count = static_cast<int>(std::ceil((view.x + view.width - corner.x) / tile.x)) - first;
-    count = std::clamp(count, 1, k_MaxCopies);
-  }
   const float y0 = corner.y, y1 = corner.y + tile.y;
   const float below = view.y, above = view.y + view.height;
   const Color colour = command.color;
@@ -115,8 +119,8 @@ void ParallaxLayer::Submit(RenderContext& context) {
   command.vertices.reserve(static_cast<std::size_t>(count) * 18);
   for (int i = 0; i < count; ++i) {
     // Every edge is computed from the copy's index alone, so neighbours share their edge exactly.
-    const float xa = corner.x + static_cast<float>(first + i) * tile.x;
-    const float xb = corner.x + static_cast<float>(first + i + 1) * tile.x;
+    const float xa = corner.x + (first + static_cast<float>(i)) * tile.x;
+    const float xb = corner.x + (first + static_cast<float>(i + 1)) * tile.x;
     if (y1 > below && y0 < above) quad(xa, y0, xb, y1, u0, vTop, u1, vBottom);
     if (extendDown && below < y0) quad(xa, below, xb, y0, u0, vBottomRow, u1, vBottomRow);
     if (extendUp && above > y1) quad(xa, y1, xb, above, u0, vTopRow, u1, vTopRow);

@@ -30,13 +30,14 @@ SS = 2  # supersampling
 
 # name: (pixels wide, high, pixels per unit, follow factor x, y, place y, sorting order, stretch up)
 # A factor of 1 keeps a layer on the screen (the sky); smaller ones move more with the level, so
-# the near layer seems nearest. Each place puts the layer's foot a little below the floor when the
-# camera looks at a level's usual height.
+# the near layer seems nearest. Upwards the layers follow less than sideways: a climbing camera
+# sees over the skyline rather than along the stretched foot of every layer. Each place puts the
+# layer's foot just below the floor, where the camera looks at a level's floor at y 0.
 LAYERS = [
     ("sky", 512, 288, 8.0, 1.0, 1.0, 0.0, -400, True),
-    ("far", 1024, 320, 20.0, 0.85, 0.9, -3.5, -300, False),
-    ("mid", 1280, 384, 28.0, 0.65, 0.8, -2.5, -200, False),
-    ("near", 1280, 384, 32.0, 0.4, 0.6, -1.5, -100, False),
+    ("far", 1024, 320, 20.0, 0.85, 0.5, -3.5, -300, False),
+    ("mid", 1280, 384, 28.0, 0.65, 0.35, -2.5, -200, False),
+    ("near", 1280, 384, 32.0, 0.4, 0.2, -1.5, -100, False),
 ]
 
 
@@ -575,7 +576,7 @@ def w5_near(rng, w, h):
     return L.finish()
 
 
-# world: (name, background colour, [sky, far, mid, near])
+# world: (background colour, painters of its sky, far, mid and near layers)
 WORLDS = {
     1: ("#1A2638", [w1_sky, w1_far, w1_mid, w1_near]),
     2: ("#1A1010", [w2_sky, w2_far, w2_mid, w2_near]),
@@ -585,8 +586,8 @@ WORLDS = {
 }
 
 
-def layer_object(world, spec):
-    name, w, h, ppu, fx, fy, place, order, up = spec
+def layer_object(world, entry):
+    name, w, h, ppu, fx, fy, place, order, up = entry
     sprite = {"path": "sprites/backdrops/world%d_%s.png" % (world, name), "pivot": [0.5, 0.0],
               "pixelsPerUnit": ppu}
     component = {"type": "ParallaxLayer", "sprite": sprite, "factor": [fx, fy], "repeatX": True,
@@ -603,7 +604,7 @@ def template(world, background):
         "name": "Backdrop World %d" % world,
         "id": "root",
         "components": [{"type": "WorldPalette", "backgroundColor": background}],
-        "children": [layer_object(world, spec) for spec in LAYERS],
+        "children": [layer_object(world, entry) for entry in LAYERS],
     }}
 
 
@@ -611,10 +612,10 @@ def main():
     os.makedirs(SPRITES, exist_ok=True)
     os.makedirs(TEMPLATES, exist_ok=True)
     for world, (background, painters) in WORLDS.items():
-        for spec, paint in zip(LAYERS, painters):
-            rng = random.Random(world * 100 + LAYERS.index(spec))
-            img = paint(rng, spec[1], spec[2])
-            img.save(os.path.join(SPRITES, "world%d_%s.png" % (world, spec[0])), optimize=True)
+        for entry, paint in zip(LAYERS, painters):
+            rng = random.Random(world * 100 + LAYERS.index(entry))
+            img = paint(rng, entry[1], entry[2])
+            img.save(os.path.join(SPRITES, "world%d_%s.png" % (world, entry[0])), optimize=True)
         with open(os.path.join(TEMPLATES, "World%d.json" % world), "w") as f:
             json.dump(template(world, background), f, indent=2)
             f.write("\n")

@@ -2,7 +2,8 @@
 """Draws the level props and particles from vector shapes:
 
     content/sprites/props/       the checkpoint tube (glass, door, the sign lit once reached),
-                                 anchors, spikes, the saw, the laser emitter, the floor switch
+                                 anchors and the anchor switch's post, spikes, the saw, the
+                                 laser emitter, the floor switch, the exit's frame and doors
     content/sprites/particles/   white particle pictures, tinted by each system's colour:
                                  a spark, a dust puff and the star of a bot set free
 
@@ -219,6 +220,59 @@ def switch_floor_base():
     p.save(PROPS, "switch_floor_base.png")
 
 
+def anchor_switch_housing():
+    # 0.9 x 1.6: the post an anchor switch hangs in, with the slot its anchor slides down.
+    p = Pic(72, 128)
+    p.rect(0, 0, 72, 128, STEEL_DARK, radius=12)
+    p.rect(6, 6, 66, 122, STEEL, radius=8)
+    p.rect(28, 14, 44, 108, INK, radius=8)
+    p.rect(6, 96, 66, 122, INK, radius=6)
+    for k in range(-1, 6):
+        x = 6 + k * 14
+        p.poly([(x, 122), (x + 7, 122), (x + 33, 96), (x + 26, 96)], YELLOW)
+    p.rect(0, 90, 6, 128, STEEL_DARK)
+    p.rect(66, 90, 72, 128, STEEL_DARK)
+    rivet(p, 16, 16, 3)
+    rivet(p, 56, 16, 3)
+    p.save(PROPS, "anchor_switch_housing.png")
+
+
+def exit_gate():
+    # The level exit: a frame of 7.4 x 4.5 units round its opening, and a door leaf of 3.1 x 4 (the
+    # right leaf is the left one mirrored), striped where the leaves meet.
+    p = Pic(592, 360)
+    p.rect(0, 0, 592, 360, STEEL_DARK, radius=18)
+    p.rect(10, 10, 582, 360, STEEL, radius=12)
+    p.rect(0, 0, 592, 44, INK, radius=14)
+    for k in range(-2, 40):
+        x = 12 + k * 24
+        p.poly([(x, 40), (x + 12, 40), (x + 40, 6), (x + 28, 6)], YELLOW)
+    p.rect(0, 0, 12, 48, STEEL_DARK)
+    p.rect(580, 0, 592, 48, STEEL_DARK)
+    for x in (26, 566):
+        for y in range(70, 350, 46):
+            rivet(p, x, y, 4)
+    p.save(PROPS, "exit_frame.png")
+
+    door = Pic(248, 320)
+    door.rect(0, 0, 248, 320, STEEL_DARK)
+    door.rect(8, 8, 240, 312, STEEL)
+    for y in (90, 190):
+        door.rect(8, y, 240, y + 10, STEEL_DARK)
+    # the meeting edge, striped
+    door.rect(200, 8, 240, 312, INK)
+    for k in range(-2, 16):
+        y = 8 + k * 24
+        door.poly([(200, y + 40), (200, y + 52), (240, y + 12), (240, y)], YELLOW)
+    door.rect(200, 0, 248, 8, STEEL_DARK)
+    door.rect(200, 312, 248, 320, STEEL_DARK)
+    door.rect(240, 0, 248, 320, STEEL_DARK)
+    for x, y in ((24, 24), (180, 24), (24, 296), (180, 296)):
+        rivet(door, x, y, 4)
+    door.rect(90, 130, 110, 170, STEEL_DARK, radius=6)
+    door.save(PROPS, "exit_door.png")
+
+
 # ---- particles: white, so that each system's colour tints them ----
 
 def spark():
@@ -254,7 +308,8 @@ def star():
 def main():
     os.makedirs(PROPS, exist_ok=True)
     os.makedirs(PARTICLES, exist_ok=True)
-    for draw in (tube_glass, tube_door, tube_sign_lit, anchor, spikes, saw, laser_emitter, switch_floor_base,
+    for draw in (tube_glass, tube_door, tube_sign_lit, anchor, anchor_switch_housing, spikes, saw, laser_emitter,
+                 switch_floor_base, exit_gate,
                  spark, puff, star):
         draw()
 

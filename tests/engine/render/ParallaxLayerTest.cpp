@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldPalette.h"
 #include "support/TestDirectory.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/ScopedGlobals.h"
 
@@ -213,6 +216,32 @@ TEST_F(ParallaxLayers, ALayerIsCulledOnlyWhenItsPictureAndStretchesAreOutOfView)
   lookAt({0.0f, 0.0f, -10.0f});
   EXPECT_FALSE(pieces().empty()) << "its stretched bottom row reaches down into the view";
   EXPECT_TRUE(l->isVisible());
+}
+
+TEST_F(ParallaxLayers, APictureTooNarrowForTheViewIsDrawnAtMostTheCapOfCopiesEvenFarOut) {
+  ParallaxLayer* l = layer({0.0f, 0.0f}, true);
+  l->size = {0.01f, 2.0f};
+  for (const float x : {0.0f, 3.0e7f}) {
+    lookAt({x, 0.0f, -10.0f});
+    EXPECT_EQ(pieces().size(), static_cast<std::size_t>(ParallaxLayer::k_MaxCopies)) << "camera at " << x;
+  }
+}
+
+TEST_F(ParallaxLayers, AHeadlessFrameOverAMovingCameraAllocatesNothing) {
+  if (!testsupport::AllocationCount::available()) GTEST_SKIP() << "the sanitizer's allocator is in place";
+  system_->SetSkipDrawing(true);
+  ParallaxLayer* sky = layer({1.0f, 1.0f}, true);
+  sky->extendUp = sky->extendDown = true;
+  layer({0.4f, 0.6f}, true, {0.0f, -3.0f, 0.0f})->extendDown = true;
+  for (int i = 0; i < 10; ++i) lookAt({static_cast<float>(i), 0.0f, -10.0f});
+  std::uint64_t allocations = 0;
+  {
+    const testsupport::AllocationCount counting;
+    for (int i = 0; i < 60; ++i) lookAt({10.0f + 0.7f * static_cast<float>(i), 0.3f * static_cast<float>(i), -10.0f});
+    allocations = counting.count();
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_TRUE(sky->isVisible()) << "the frames culled the layers as drawn ones";
 }
 
 TEST_F(ParallaxLayers, AWorldPaletteGivesTheMainCameraItsBackgroundColourOnStart) {
