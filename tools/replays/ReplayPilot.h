@@ -243,8 +243,8 @@ inline std::string PlayW1L1(Pilot& pilot, GameManager& gm) {
   if (!pilot.WalkTo(135.0f) || !pilot.SwingFrom({138.0f, 5.0f}, upRight)) return "the far shelf's anchor";
   if (!pilot.LandAt(143.0f) || pilot.HeroAt().y < 6.5f) return "landing on the far shelf";
   if (!pilot.HookAt({145.0f, 8.3f})) return "bot 6";
-  if (!pilot.WalkTo(164.0f) || gm.CHECKPOINT_INDEX != 3) return "the third tube";
-  if (!pilot.WalkTo(166.5f) || !pilot.HookAt({170.0f, 3.0f})) return "bot 7";
+  if (!pilot.WalkTo(156.5f) || !pilot.HookAt({160.0f, 3.0f})) return "bot 7";
+  if (!pilot.WalkTo(173.0f) || gm.CHECKPOINT_INDEX != 3) return "the third tube";
   // The switch is an anchor too: its pull throws the hero up, and the exit opens meanwhile.
   if (!pilot.WalkTo(180.5f) || !pilot.HookAt({184.0f, 7.5f}) || !pilot.LandAt(182.0f)) return "the exit switch";
   const int exitIndex = gm.LevelManager ? static_cast<int>(gm.LevelManager->Checkpoints.size()) - 1 : -1;
