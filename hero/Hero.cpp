@@ -200,9 +200,13 @@ void Hero::SetAimerPosition(Vector2 aim) {
     return;
   }
   if (arrow) {
+    // The rotation alone points the arrow along the aim; it takes the body's size but not its
+    // mirroring, which would turn it backwards whenever the hero faces left.
     arrow->transform().SetLocalRotation(BasicUtils::GetVectorAngle(aim, true));
-    if (const engine::SkeletonAnimation* s = skeleton.get())
-      arrow->transform().SetLocalScale(s->transform().localScale());
+    if (const engine::SkeletonAnimation* s = skeleton.get()) {
+      const engine::Vector3 body = s->transform().localScale();
+      arrow->transform().SetLocalScale({std::fabs(body.x), std::fabs(body.y), body.z});
+    }
   }
   if (sprite) sprite->SetEnabled(true);
 }

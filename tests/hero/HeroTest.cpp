@@ -189,13 +189,26 @@ TEST(Hero, AimArrowShowsOnlyForAnAim) {
   s.hero->SetAimerPosition({0.0f, 3.0f});
   EXPECT_TRUE(AimerShown(*s.hero));
   EXPECT_NEAR(s.hero->aimer->transform().localRotation(), 90.0f, 1e-3f);
-  // Facing left the arrow mirrors with the body.
-  s.hero->FaceRight(false);
-  s.hero->SetAimerPosition({-1.0f, 0.0f});
-  EXPECT_NEAR(s.hero->aimer->transform().localRotation(), 180.0f, 1e-3f);
-  EXPECT_LT(s.hero->aimer->transform().localScale().x, 0.0f);
   s.hero->SetAimerPosition({1e-6f, 0.0f});  // too short to have a direction
   EXPECT_FALSE(AimerShown(*s.hero));
+}
+
+TEST(Hero, AimArrowPointsAlongTheAimWhicheverWayTheHeroFaces) {
+  HeroScene s;
+  const Vector2 aims[] = {{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 1.0f}, {1.0f, -1.0f}};
+  for (const bool facingRight : {true, false}) {
+    s.hero->FaceRight(facingRight);
+    for (const Vector2 aim : aims) {
+      s.hero->SetAimerPosition(aim);
+      const engine::SpriteRenderer* arrow = s.hero->aimerSprite.get();
+      ASSERT_NE(arrow, nullptr);
+      // The arrow's sprite sits ahead of its pivot, so pivot to sprite is where it points.
+      const Vector2 pointing =
+          (arrow->transform().position() - s.hero->aimer->transform().position()).xy().normalized();
+      EXPECT_NEAR(pointing.x, aim.normalized().x, 1e-3f) << "aim " << aim.x << "," << aim.y << " right " << facingRight;
+      EXPECT_NEAR(pointing.y, aim.normalized().y, 1e-3f) << "aim " << aim.x << "," << aim.y << " right " << facingRight;
+    }
+  }
 }
 
 TEST(Hero, StandingOnAMoverTellsItOnceAndLeavingTellsItOnce) {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
 #include "flow/Managers/GameManager.h"
 #include "flow/Managers/LevelManager.h"
 #include "hero/Attributes/Health.h"
@@ -73,13 +74,14 @@ TEST_F(ConveyorChaosTest, TheLevelSpawnsThreeTubesTheExitAndEightIndexedBots) {
   ASSERT_TRUE(level().Effects);
   EXPECT_EQ(level().Effects->effects.size(), 9u);
   EXPECT_NEAR(hero().transform().position().x, 0.0f, 1.0f) << "the run starts at checkpoint 0";
+  EXPECT_EQ(engine::Physics2D::gravity(), (engine::Vector2{0.0f, -30.0f})) << "the level's chosen pull";
 }
 
 TEST_F(ConveyorChaosTest, TheFirstTubeRecordsTheRunAndTheSpikePitKillsByName) {
-  PutHero({30.0f, 1.0f});
+  PutHero({32.0f, 1.0f});
   EXPECT_EQ(gm().CHECKPOINT_INDEX, 1);
 
-  PutHero({46.0f, 0.6f});
+  PutHero({44.0f, -2.0f});
   EXPECT_FALSE(hero().health->isAlive());
   EXPECT_EQ(gm().LastDeathHazard.value_or(""), "SpikesFerr");
 }
@@ -89,7 +91,7 @@ TEST_F(ConveyorChaosTest, BotsBankedAtATubeSurviveADeathAndLaterOnesAreLost) {
   level().Robots[2]->onBotCollected();
   EXPECT_EQ(gm().RobotIDs, (std::vector<int>{2, 5}));
   game.RunFor(2.5);
-  PutHero({30.0f, 1.0f});
+  PutHero({32.0f, 1.0f});
   ASSERT_TRUE(gm().CHECKPOINT_STATS);
   EXPECT_EQ(gm().CHECKPOINT_STATS->ROBOT_IDS, (std::vector<int>{2, 5}));
   EXPECT_TRUE(hero().followingRobots.empty()) << "banked into the tube";
@@ -99,7 +101,7 @@ TEST_F(ConveyorChaosTest, BotsBankedAtATubeSurviveADeathAndLaterOnesAreLost) {
   ASSERT_EQ(hero().followingRobots.size(), 1u);
   engine::Ref<CollectableRobot> follower = hero().followingRobots[0];
   engine::Ref<LevelManager> before = gm().LevelManager;
-  PutHero({46.0f, 0.6f});
+  PutHero({44.0f, -2.0f});
   ASSERT_FALSE(hero().health->isAlive());
   ASSERT_TRUE(follower);
   EXPECT_TRUE(follower->wasUnpacked) << "the follower falls away";

@@ -35,8 +35,8 @@ TEST(W1L1ReplayTest, TheRecordPlaysTheLevelToTheExitAndTheResultsMergeTheRun) {
   const LevelSaveData& stored = GameDataExtensionMethods::GetOrCreateLevelRecord(*gm.GameData(), levelIndex);
   EXPECT_GT(stored.TIME, 0.0f);
   EXPECT_EQ(stored.DEATHS, 0);
-  EXPECT_EQ(stored.GRAPPLES, 10);
-  EXPECT_EQ(stored.ROBOT_IDS, (std::vector<int>{0, 1, 2, 3, 5, 7}));
+  EXPECT_EQ(stored.GRAPPLES, 16);
+  EXPECT_EQ(stored.ROBOT_IDS, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(stored.COMPLETED_COUNT, 1);
   EXPECT_EQ(gm.LAST_COMPLETE_LEVEL_ID, levelIndex);
 }

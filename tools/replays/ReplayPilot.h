@@ -131,13 +131,17 @@ class Pilot {
     const engine::Vector2 aim = (target - h->GetStaticGrapplePoint()).normalized();
     Frame(0.0f, aim, true);
     for (int i = 0; i < 6; ++i) Frame(0.0f, aim);
-    return IdleUntil(
+    // An early return (a wall close by) leaves the hook's cool-down standing while it is idle;
+    // the next throw starts a new throw state, which the cool-down does not hold back.
+    const bool back = IdleUntil(
         [this] {
           const Hero* now = hero();
           const GrappleHook* hook = now ? now->grappleHook.get() : nullptr;
-          return hook && !hook->isActive() && !hook->onCooldown();
+          return hook && !hook->isActive();
         },
         120);
+    Idle(5);
+    return back;
   }
 
   // Hooks an anchor, is pulled onto it and held there, then lets go along launch.
@@ -210,29 +214,42 @@ inline bool IdleUntilReloaded(Pilot& pilot, GameManager& gm, testsupport::GameHa
       [&] { return !before && gm.LevelManager && game.MapsEnabled(InputConsts::Category::Default); }, 600);
 }
 
-// World 1 level 1 from its start to the exit: five bots freed on the way, the spike pit and the
-// gap crossed on their anchors, the exit opened by hooking its switch. Returns the step that
-// failed, or an empty string.
+// World 1 level 1 from its start to the exit: all eight bots freed on the way (three of them up
+// on shelves that an anchor reaches), the dip, the spike pit and the gap crossed on their anchors,
+// the exit opened by hooking its switch. Returns the step that failed, or an empty string.
 inline std::string PlayW1L1(Pilot& pilot, GameManager& gm) {
   using V = engine::Vector2;
-  if (!pilot.WalkTo(6.5f) || !pilot.HookAt({10.0f, 3.0f})) return "bot 0";
-  if (!pilot.WalkTo(16.5f) || !pilot.HookAt({20.0f, 4.5f})) return "bot 1";
-  if (!pilot.WalkTo(32.5f) || !pilot.HookAt({36.0f, 3.0f})) return "bot 2";
-  if (gm.CHECKPOINT_INDEX != 1) return "the first tube";
-  if (!pilot.WalkTo(41.5f) || !pilot.SwingFrom({46.0f, 6.0f}, V{1.0f, 0.0f})) return "the pit anchor";
-  if (!pilot.LandAt(51.0f)) return "landing after the pit";
-  if (!pilot.WalkTo(48.8f) || !pilot.HookAt({52.0f, 4.0f})) return "bot 3";
-  if (!pilot.WalkTo(59.3f) || !pilot.SwingFrom({64.0f, 6.0f}, V{1.0f, 0.0f})) return "the first gap anchor";
-  if (!pilot.FlyUntilNear({74.0f, 6.0f}, 5.0f) || !pilot.SwingFrom({74.0f, 6.0f}, V{1.0f, 0.0f}))
+  const V right{1.0f, 0.0f};
+  const V upRight{1.0f, 1.0f};
+  if (!pilot.WalkTo(-0.5f) || !pilot.SwingFrom({-3.0f, 5.0f}, V{-1.0f, 1.0f})) return "the back shelf's anchor";
+  if (!pilot.LandAt(-6.5f) || pilot.HeroAt().y < 6.5f) return "landing on the back shelf";
+  if (!pilot.HookAt({-8.0f, 8.3f})) return "bot 2";
+  if (!pilot.WalkTo(4.5f) || !pilot.HookAt({8.0f, 3.0f})) return "bot 0";
+  if (!pilot.WalkTo(12.0f) || !pilot.SwingFrom({16.0f, 5.0f}, right)) return "the dip's anchor";
+  if (!pilot.LandAt(25.5f)) return "landing after the dip";
+  if (!pilot.WalkTo(24.5f) || !pilot.HookAt({28.0f, 3.5f})) return "bot 1";
+  if (!pilot.WalkTo(36.0f) || gm.CHECKPOINT_INDEX != 1) return "the first tube";
+  if (!pilot.WalkTo(39.3f) || !pilot.SwingFrom({44.0f, 6.0f}, right)) return "the pit anchor";
+  if (!pilot.LandAt(52.0f)) return "landing after the pit";
+  if (!pilot.WalkTo(50.5f) || !pilot.HookAt({54.0f, 3.0f})) return "bot 3";
+  if (!pilot.WalkTo(57.0f) || !pilot.SwingFrom({60.0f, 5.0f}, upRight)) return "the middle shelf's anchor";
+  if (!pilot.LandAt(65.0f) || pilot.HeroAt().y < 6.5f) return "landing on the middle shelf";
+  if (!pilot.HookAt({67.0f, 8.3f})) return "bot 4";
+  if (!pilot.WalkTo(86.0f) || gm.CHECKPOINT_INDEX != 2) return "the second tube";
+  if (!pilot.WalkTo(99.3f) || !pilot.SwingFrom({104.0f, 6.0f}, right)) return "the first gap anchor";
+  if (!pilot.FlyUntilNear({115.0f, 6.0f}, 5.0f) || !pilot.SwingFrom({115.0f, 6.0f}, right))
     return "the second gap anchor";
-  if (!pilot.LandAt(86.0f)) return "landing after the gap";
-  if (!pilot.WalkTo(88.5f) || !pilot.HookAt({92.0f, 3.0f})) return "bot 5";
-  if (!pilot.WalkTo(136.5f) || !pilot.HookAt({140.0f, 3.5f})) return "bot 7";
-  if (gm.CHECKPOINT_INDEX != 3) return "the second and third tubes";
+  if (!pilot.LandAt(128.0f)) return "landing after the gap";
+  if (!pilot.WalkTo(126.5f) || !pilot.HookAt({130.0f, 3.0f})) return "bot 5";
+  if (!pilot.WalkTo(135.0f) || !pilot.SwingFrom({138.0f, 5.0f}, upRight)) return "the far shelf's anchor";
+  if (!pilot.LandAt(143.0f) || pilot.HeroAt().y < 6.5f) return "landing on the far shelf";
+  if (!pilot.HookAt({145.0f, 8.3f})) return "bot 6";
+  if (!pilot.WalkTo(156.5f) || !pilot.HookAt({160.0f, 3.0f})) return "bot 7";
+  if (!pilot.WalkTo(173.0f) || gm.CHECKPOINT_INDEX != 3) return "the third tube";
   // The switch is an anchor too: its pull throws the hero up, and the exit opens meanwhile.
-  if (!pilot.WalkTo(151.5f) || !pilot.HookAt({155.0f, 7.5f}) || !pilot.LandAt(153.0f)) return "the exit switch";
+  if (!pilot.WalkTo(180.5f) || !pilot.HookAt({184.0f, 7.5f}) || !pilot.LandAt(182.0f)) return "the exit switch";
   const int exitIndex = gm.LevelManager ? static_cast<int>(gm.LevelManager->Checkpoints.size()) - 1 : -1;
-  if (!pilot.WalkTo(155.0f) && gm.CHECKPOINT_INDEX != exitIndex) return "the exit";
+  if (!pilot.WalkTo(184.0f) && gm.CHECKPOINT_INDEX != exitIndex) return "the exit";
   if (!pilot.IdleUntil([&] { return gm.CHECKPOINT_INDEX == exitIndex; }, 200)) return "the exit";
   return {};
 }
