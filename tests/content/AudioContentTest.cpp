@@ -231,16 +231,27 @@ TEST(AudioContent, EachWorldsLevelAudioNamesThatWorldsMusicAndItsOwnAmbience) {
 }
 
 TEST(AudioContent, TheGroundOfEveryLevelNamesItsMaterialForTheFootsteps) {
+  // Ground is either an object named "Ground..." or a terrain instance; either carries its
+  // material itself or through its template's root.
   const std::set<std::string> kinds = {"Dirt", "Grass", "Leaves", "Stone", "Metal", "Water"};
+  auto carriesKind = [&](const std::vector<nlohmann::json>& components) {
+    return std::any_of(components.begin(), components.end(),
+                       [&](const auto& c) { return kinds.contains(c.value("type", std::string())); });
+  };
   for (const auto& scene : LevelScenes()) {
     const auto doc = nlohmann::json::parse(ReadText(engine::Paths::ContentFile(scene)));
     int grounds = 0;
     for (const auto& object : doc.at("objects")) {
-      if (object.value("name", std::string()).rfind("Ground", 0) != 0) continue;
+      const std::string templatePath = object.value("template", std::string());
+      const bool terrain = templatePath.rfind("templates/Terrain/", 0) == 0;
+      if (object.value("name", std::string()).rfind("Ground", 0) != 0 && !terrain) continue;
+      if (terrain && templatePath.find("Ferr") != std::string::npos) continue;  // hazards, not ground
       ++grounds;
-      const auto components = ComponentsOf(object);
-      const bool marked = std::any_of(components.begin(), components.end(),
-                                      [&](const auto& c) { return kinds.contains(c.value("type", std::string())); });
+      bool marked = carriesKind(ComponentsOf(object));
+      if (!marked && !templatePath.empty()) {
+        const auto root = nlohmann::json::parse(ReadText(engine::Paths::ContentFile(templatePath))).at("root");
+        marked = carriesKind(ComponentsOf(root));
+      }
       EXPECT_TRUE(marked) << object.value("name", std::string()) << " in " << scene << " carries no ground material";
     }
     EXPECT_GT(grounds, 0) << scene;

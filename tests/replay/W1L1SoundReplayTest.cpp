@@ -46,10 +46,15 @@ TEST(W1L1SoundReplayTest, TheLevelsMusicGrowsOnTheWayAndEveryActionIsHeard) {
 
   const auto steps = PlaysOf(calls, "sfx_step_");
   EXPECT_GE(steps.size(), 20u) << "the run is mostly on foot";
-  for (const auto& c : steps) EXPECT_EQ(c.sound, "sfx_step_metal") << "the factory floor is metal";
+  std::size_t onMetal = 0;
+  for (const auto& c : steps) {
+    EXPECT_TRUE(c.sound == "sfx_step_metal" || c.sound == "sfx_step_stone") << c.sound << ": the floor is metal, the crates stone";
+    if (c.sound == "sfx_step_metal") ++onMetal;
+  }
+  EXPECT_GT(onMetal * 2, steps.size()) << "most of the run is on the factory floor";
 
-  EXPECT_EQ(PlaysOf(calls, "sfx_hook_throw").size(), 10u) << "one throw per grapple";
-  EXPECT_EQ(PlaysOf(calls, "sfx_bot_freed").size(), 6u) << "six bots freed";
+  EXPECT_EQ(PlaysOf(calls, "sfx_hook_throw").size(), 16u) << "one throw per grapple";
+  EXPECT_EQ(PlaysOf(calls, "sfx_bot_freed").size(), 8u) << "every bot freed";
   EXPECT_FALSE(PlaysOf(calls, "sfx_bot_banked").empty()) << "the freed bots are banked";
   EXPECT_FALSE(PlaysOf(calls, "sfx_checkpoint").empty());
   EXPECT_EQ(PlaysOf(calls, "sfx_exit").size(), 1u);
