@@ -95,7 +95,8 @@ start_screen = {
 
 canvas = obj("TitleCanvas", [full(), {"type": "Canvas", "sortingOrder": 0, "referenceResolution": [1920, 1080],
                                       "matchWidthOrHeight": 0}, group(1.0), start_screen], [
-    obj("Background", [full(), {"type": "Image", "color": "#1B2230", "raycastTarget": False}]),
+    # A veil over the works' skyline, dark enough for the text, light enough to show the place.
+    obj("Background", [full(), {"type": "Image", "color": "#1B2230B0", "raycastTarget": False}]),
     press_page,
     save_page,
     obj("Version", [rect((1, 0), (1, 0), (600, 60), (-20, 20), (1, 0)), text("", 28, "#9AA3B5", align=2), loc("VERSION")], id="version"),
@@ -107,6 +108,8 @@ canvas = obj("TitleCanvas", [full(), {"type": "Canvas", "sortingOrder": 0, "refe
 scene = {"objects": [
     {"name": "Main Camera", "position": [0, 0, -10],
      "components": [{"type": "Camera", "orthographicSize": 9, "backgroundColor": "#12141C"}]},
+    # World 1's backdrop behind the menus, its layers held where the hub holds them.
+    {"template": "templates/Backdrops/World1.json", "name": "Backdrop", "position": [0, -7]},
     canvas,
     {"name": "Title Audio",
      "components": [{"type": "LevelAudio", "music": "event:/Music/Title", "ambient": "", "restartMusicOnDeath": False}]},

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Takes the README's screenshots in a real window: the title, the hub and world 1 level 1, written
-# to docs/screenshots/title.png, hub.png and level-01-01.png.
+# Takes the README's screenshots in a real window: the title, the intro, the hub and world 1 level 1,
+# written to docs/screenshots/title.png, intro.png, hub.png and level-01-01.png.
 #
 #   tools/screenshots/take.sh [build-dir]      (default: build/debug, the debug preset)
 #
@@ -100,10 +100,14 @@ start road
 until_logged "Game state: InMenu (scenes/Title.json)"
 sleep 2
 press_until_changed Return    # past "press to start": the save slots
-sleep 1
+sleep 3                       # the slot page slides in and its first slot's details fade up
 shot title.png
 press_until_changed Return    # the first slot
-press Return                  # start the game: world 1 level 1
+press Return                  # start the game: the intro, then world 1 level 1
+until_logged "Game state: InCinematic"
+sleep 6
+shot intro.png
+hold Return 2.6               # hold to skip the intro
 until_logged "Game state: InLevel (scenes/01.01 Assembly Line.json)"
 sleep 4
 hold d 1.0                    # a few steps to the right, to see the level move past its backdrop
