@@ -38,6 +38,7 @@
 #include "hero/Hero.h"
 #include "level/CreditsBot.h"
 #include "level/Props/Hazards/Drone.h"
+#include "ui/HeroFigure.h"
 
 ENGINE_REGISTER_COMPONENT(CreditsController);
 
@@ -85,17 +86,6 @@ LevelSaveData recordOf(const GameSaveData* save, int world, int level) {
 GameSaveData* currentSave() {
   GameManager* manager = GameManager::instance.get();
   return manager ? manager->GameData() : nullptr;
-}
-
-// The skin the hero wears: the hero's own, else the save's, else the default.
-std::shared_ptr<Skin> currentSkin(const GameManager& manager) {
-  if (const Hero* hero = manager.hero.get(); hero && hero->CurrentSkin()) return hero->CurrentSkin();
-  const DefinedSkins* table = manager.definedSkins.get();
-  if (!table) return nullptr;
-  if (manager.SaveManager.CurrentSave) {
-    return table->GetSkin(static_cast<DefinedSkins::ID>(manager.SaveManager.CurrentSave->HUB_DATA.CURRENT_SKIN));
-  }
-  return table->DefaultSkin;
 }
 
 }  // namespace
@@ -228,16 +218,8 @@ void CreditsController::refillLine(int line) {
 }
 
 void CreditsController::dressHero() {
-  const GameManager* manager = GameManager::instance.get();
-  const std::shared_ptr<Skin> skin = manager ? currentSkin(*manager) : nullptr;
-  const DefinedSkins::ID id = skin ? skin->ID : DefinedSkins::ID::Normal;
+  const DefinedSkins::ID id = HeroFigure::Dress(heroRenderer.get());
   if (engine::GameObject* effect = mekraSkinHoverEffect.get()) effect->SetActive(id == DefinedSkins::ID::TwinItMekra);
-  engine::SkeletonAnimation* figure = heroRenderer.get();
-  if (!figure) return;
-  if (figure->SetSkin(SaveIdNames::NameOf(SaveIdNames::Skins(), static_cast<int>(id)))) {
-    if (engine::Skeleton* skeleton = figure->skeleton()) skeleton->SetSlotsToSetupPose();
-  }
-  if (skin && skin->ambientParticles.valid()) engine::World::Instantiate(skin->ambientParticles, &figure->gameObject());
 }
 
 void CreditsController::walkHero() {

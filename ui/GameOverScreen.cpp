@@ -33,6 +33,7 @@
 #include "hero/Hero.h"
 #include "level/CollectableRobot.h"
 #include "services/LeaderboardSystem/ILeaderboardSystem.h"
+#include "ui/HeroFigure.h"
 #include "ui/Results/LeaderboardUI.h"
 #include "ui/Results/RecordMarks.h"
 #include "ui/UIManager.h"
@@ -80,17 +81,6 @@ engine::TweenHandle fadeGroup(engine::CanvasGroup& group, float alpha, float dur
 engine::TweenHandle punch(engine::Transform& target) {
   return engine::Tweens::PunchScale(target, {k_PunchStrength, k_PunchStrength, k_PunchStrength}, k_PunchSeconds,
                                     k_PunchVibrato, k_PunchElasticity);
-}
-
-// The skin the hero wears: the hero's own, else the save's, else the default.
-std::shared_ptr<Skin> currentSkin(const GameManager& manager) {
-  if (const Hero* hero = manager.hero.get(); hero && hero->CurrentSkin()) return hero->CurrentSkin();
-  const DefinedSkins* table = manager.definedSkins.get();
-  if (!table) return nullptr;
-  if (manager.SaveManager.CurrentSave) {
-    return table->GetSkin(static_cast<DefinedSkins::ID>(manager.SaveManager.CurrentSave->HUB_DATA.CURRENT_SKIN));
-  }
-  return table->DefaultSkin;
 }
 
 }  // namespace
@@ -230,16 +220,8 @@ void GameOverScreen::Start() {
 }
 
 void GameOverScreen::dressHero() {
-  engine::SkeletonAnimation* figure = heroRenderer.get();
-  const GameManager* manager = GameManager::instance.get();
-  const std::shared_ptr<Skin> skin = manager ? currentSkin(*manager) : nullptr;
-  const DefinedSkins::ID id = skin ? skin->ID : DefinedSkins::ID::Normal;
+  const DefinedSkins::ID id = HeroFigure::Dress(heroRenderer.get());
   setShown(mekraSkinHoverEffect.get(), id == DefinedSkins::ID::TwinItMekra);
-  if (!figure) return;
-  if (figure->SetSkin(SaveIdNames::NameOf(SaveIdNames::Skins(), static_cast<int>(id)))) {
-    if (engine::Skeleton* skeleton = figure->skeleton()) skeleton->SetSlotsToSetupPose();
-  }
-  if (skin && skin->ambientParticles.valid()) engine::World::Instantiate(skin->ambientParticles, &figure->gameObject());
 }
 
 void GameOverScreen::walkHero() {
