@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldPalette.h"
 #include "support/TestDirectory.h"
+#include "tests/engine/render/RenderTestScene.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/ScopedGlobals.h"
@@ -41,36 +42,12 @@ struct Piece {
 
 // A headless engine with an 800 x 600 screen and a camera of size 5 (60 pixels a unit); the
 // content folder holds the sorting layers and a 200 x 100 picture (4 x 2 units at 50 a unit).
-class ParallaxLayers : public ::testing::Test {
+class ParallaxLayers : public rendertest::RenderTestScene {
  protected:
+  ParallaxLayers() : RenderTestScene("velmora-parallax") {}
   void SetUp() override {
-    dir_ = testsupport::MakeTestDirectory("velmora-parallax");
-    std::filesystem::create_directories(dir_ / "render");
-    std::filesystem::copy_file(std::filesystem::path(engine::Paths::ContentPath()) / "render/sorting-layers.json",
-                               dir_ / "render/sorting-layers.json");
-    writePngHeader("back.png", 200, 100);
-    content_.emplace(dir_.string());
-    screen_.emplace(800, 600);
-    engine_ = std::make_unique<engine::Engine>();
-    system_ = &engine::RenderSystem::Install(*engine_, nullptr);
-    camera_ = World::CreateGameObject("camera")->AddComponent<engine::Camera>();
-  }
-  void TearDown() override {
-    engine_.reset();
-    screen_.reset();
-    content_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  // The headless backend reads only the header, which is enough to give the picture its size.
-  void writePngHeader(const std::string& name, unsigned w, unsigned h) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    const unsigned char head[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    out.write(reinterpret_cast<const char*>(head), 16);
-    for (unsigned v : {w, h}) {
-      const unsigned char be[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
-                                   static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
-      out.write(reinterpret_cast<const char*>(be), 4);
-    }
+    RenderTestScene::SetUp();
+    writePng("back.png", 200, 100);
   }
   ParallaxLayer* layer(Vector2 factor, bool repeat, Vector3 at = {}) {
     engine::GameObject* g = World::CreateGameObject("layer");
@@ -108,13 +85,6 @@ class ParallaxLayers : public ::testing::Test {
     std::sort(out.begin(), out.end(), [](const Piece& a, const Piece& b) { return a.x0 != b.x0 ? a.x0 < b.x0 : a.y0 < b.y0; });
     return out;
   }
-
-  std::unique_ptr<engine::Engine> engine_;
-  engine::RenderSystem* system_ = nullptr;
-  engine::Camera* camera_ = nullptr;
-  std::filesystem::path dir_;
-  std::optional<testsupport::ScopedContentDirectory> content_;
-  std::optional<testsupport::ScopedScreenSize> screen_;
 };
 
 struct MoveCase {

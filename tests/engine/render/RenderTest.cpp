@@ -28,6 +28,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "support/TestDirectory.h"
+#include "tests/engine/render/RenderTestScene.h"
 #include "tests/support/ScopedGlobals.h"
 
 using ::testing::ElementsAre;
@@ -44,38 +45,10 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::World;
 
-// A headless engine with an 800 x 600 screen, a camera at the origin (size 5: 60 pixels a unit)
-// and a private content folder holding the sorting layers and the test pictures.
-class RenderTest : public ::testing::Test {
+// The shared render scene; the test pictures go in its content folder.
+class RenderTest : public rendertest::RenderTestScene {
  protected:
-  void SetUp() override {
-    dir_ = testsupport::MakeTestDirectory("velmora-render");
-    std::filesystem::create_directories(dir_ / "render");
-    std::filesystem::copy_file(std::filesystem::path(engine::Paths::ContentPath()) / "render/sorting-layers.json",
-                               dir_ / "render/sorting-layers.json");
-    content_.emplace(dir_.string());
-    screen_.emplace(800, 600);
-    engine_ = std::make_unique<engine::Engine>();
-    system_ = &engine::RenderSystem::Install(*engine_, nullptr);
-    camera_ = World::CreateGameObject("camera")->AddComponent<engine::Camera>();
-  }
-  void TearDown() override {
-    engine_.reset();
-    screen_.reset();
-    content_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  // Only the header is read headless: enough to give the picture its size.
-  void writePng(const std::string& name, unsigned w, unsigned h) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    const unsigned char head[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    out.write(reinterpret_cast<const char*>(head), 16);
-    for (unsigned v : {w, h}) {
-      const unsigned char be[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
-                                   static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
-      out.write(reinterpret_cast<const char*>(be), 4);
-    }
-  }
+  RenderTest() : RenderTestScene("velmora-render") {}
   ShapeRenderer* shape(const char* name, const char* layer, int order, Vector3 at = {}) {
     GameObject* g = World::CreateGameObject(name);
     g->transform().SetPosition(at);
@@ -84,10 +57,6 @@ class RenderTest : public ::testing::Test {
     s->SetSortingOrder(order);
     return s;
   }
-  void frames(int n, double dt = 0.1) {
-    for (int i = 0; i < n; ++i) engine_->Frame(dt);
-  }
-  const std::vector<DrawCommand>& drawn() const { return system_->lastFrame(); }
   const DrawCommand* find(const std::string& name) const {
     for (const auto& c : drawn())
       if (c.objectName == name) return &c;
@@ -101,13 +70,6 @@ class RenderTest : public ::testing::Test {
     }
     return hi - lo;
   }
-
-  std::unique_ptr<engine::Engine> engine_;
-  engine::RenderSystem* system_ = nullptr;
-  engine::Camera* camera_ = nullptr;
-  std::filesystem::path dir_;
-  std::optional<testsupport::ScopedContentDirectory> content_;
-  std::optional<testsupport::ScopedScreenSize> screen_;
 };
 
 TEST_F(RenderTest, SortsByLayerThenOrderKeepingHierarchyOrderForTies) {
