@@ -202,6 +202,23 @@ def level_scene(world, level):
     return prefix + "Level.json"
 
 
+# Each floor is paved with its world's ground and sounds like it underfoot.
+FLOOR_GROUND = [("FactoryFloor", "Metal"), ("Slag", "Stone"), ("Grating", "Metal"), ("Planks", "Leaves"),
+                ("Plate", "Metal")]
+
+
+def ground(name, f, width, x):
+    """A floor's ground beside the shaft: a box the hero stands on, drawn by its world's terrain
+    material. The box stays the collider, so the hub plays exactly as before."""
+    material, footstep = FLOOR_GROUND[f]
+    half = width / 2
+    paving = {"template": "templates/Terrain/%s.json" % material, "name": "Paving",
+              "set": [{"component": "TerrainPath2D", "fields": {
+                  "points": [[-half, -1], [half, -1], [half, 1], [-half, 1]], "generateCollider": False}}]}
+    return obj(name, [{"type": "BoxCollider2D", "size": [width, 2]}, {"type": footstep}], [paving],
+               pos=(x, -1), layer=STATIC)
+
+
 def floor(f):
     y = FLOOR_SPACING * f
     ground_w = HALF_WIDTH + 2 - SHAFT_HALF
@@ -212,10 +229,8 @@ def floor(f):
                           layer=FAR, order=0)], pos=(0, FLOOR_SPACING / 2 - 1)),
         obj("Stripe", [rect("#2A3042", (2 * HALF_WIDTH + 8, 1.2), layer=FAR, order=1)], pos=(0, 24)),
         obj("Sign", [text("%d" % (f + 1), 30, "#3B4252", bold=True)], pos=(-30, 12)),
-        obj("GroundLeft", [{"type": "BoxCollider2D", "size": [ground_w, 2]},
-                           rect("#3B4252", (ground_w, 2), order=10), {"type": "Metal"}], pos=(-ground_x, -1), layer=STATIC),
-        obj("GroundRight", [{"type": "BoxCollider2D", "size": [ground_w, 2]},
-                            rect("#3B4252", (ground_w, 2), order=10), {"type": "Metal"}], pos=(ground_x, -1), layer=STATIC),
+        ground("GroundLeft", f, ground_w, -ground_x),
+        ground("GroundRight", f, ground_w, ground_x),
         obj("WallLeft", [{"type": "BoxCollider2D", "size": [2, 40]}, rect("#2E3440", (2, 40), order=10)],
             pos=(-HALF_WIDTH - 1, 19), layer=STATIC),
         obj("WallRight", [{"type": "BoxCollider2D", "size": [2, 40]}, rect("#2E3440", (2, 40), order=10)],
