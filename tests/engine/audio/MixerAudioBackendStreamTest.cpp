@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -201,6 +204,36 @@ TEST_F(MixerAudioBackendStream, ASectionStartedInStepWithAStreamingOneMixesAtThe
   EXPECT_GT(alone, 44100 / 4) << "the leader played on its own first";
   EXPECT_GT(together, 44100 / 2) << "then both, each at the same sample of its own file";
   EXPECT_EQ(neither, 0) << "never a frame out of step";
+}
+
+// A long file that turns out damaged only when decoded: its voice stays silent, the sound is
+// reported once, and later plays of it are refused.
+TEST(MixerAudioBackendStreamDamaged, AStreamThatCannotBeDecodedIsReportedOnceAndNotPlayedAgain) {
+  SilentAudioDriver silent;
+  auto mixer = engine::MixerAudioBackend::Open();
+  if (!mixer) GTEST_SKIP() << "SDL has no dummy audio driver here";
+  const auto path = std::filesystem::temp_directory_path() / ("velmora-damaged-" + std::to_string(::getpid()) + ".ogg");
+  std::ofstream(path, std::ios::binary) << "OggS" + std::string(200000, 'x');
+  engine::SoundData damaged;
+  damaged.name = "damaged_theme";
+  damaged.sampleRate = 44100;
+  damaged.channels = 2;
+  damaged.file = path.string();
+  damaged.encodedFrames = 44100 * 60;
+  engine::LogCapture log;
+  mixer->LoadSounds({damaged});
+  const auto voice = mixer->Play(0, true, 1.0f, false);
+  EXPECT_NE(voice, 0u) << "the file could be read";
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (log.Count(engine::LogLevel::Error, "damaged_theme") == 0 && std::chrono::steady_clock::now() < giveUp) {
+    mixer->Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  mixer->Stop(voice);
+  EXPECT_EQ(mixer->Play(0, true, 1.0f, false), 0u);
+  mixer->Update();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "damaged_theme"), 1);
+  std::filesystem::remove(path);
 }
 
 }  // namespace
