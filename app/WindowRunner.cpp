@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/ProcessClock.h"
 #include "engine/core/Application.h"
 #include "engine/core/Cursor.h"
 #include "engine/core/Engine.h"
@@ -15,6 +17,10 @@
 #include "foundation/Util/BasicUtils.h"
 
 int WindowRunner::Run(engine::Engine& engine, const CommandLine& options) {
+  // SDL draws its software renderer's window surface through an OpenGL texture unless told not
+  // to; without a GPU that loads Mesa's whole software OpenGL stack (about 100 MB and 0.1 s) to
+  // copy one picture. The environment's SDL_FRAMEBUFFER_ACCELERATION still decides when set.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Window* window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
@@ -51,6 +57,11 @@ int WindowRunner::Run(engine::Engine& engine, const CommandLine& options) {
     if (options.screenshotFrame && *options.screenshotFrame == frame)
       render.SaveScreenshot(options.screenshotFile);
     engine.Frame(dt);
+    if (frame == 0) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.3f", ProcessClock::SecondsSinceStart());
+      engine::Log::Info(std::string("First frame drawn after ") + seconds + " s");
+    }
     if (engine::Application::quitRequested()) break;
     const int show = engine::Cursor::visible() ? 1 : 0;
     if (show != cursorShown) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);

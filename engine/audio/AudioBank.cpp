@@ -119,14 +119,19 @@ class BankReader {
       const std::string at = "sounds/" + name;
       if (s.is_object() && s.contains("file") && s["file"].is_string()) {
         const std::string file = directory_ + "/" + s["file"].get<std::string>();
-        const auto read = Files::Read(file);
-        if (read.status != Files::ReadResult::Status::Ok) {
-          error(at, "cannot read " + file);
-          continue;
-        }
         std::string why;
-        auto sound = OggVorbisFile::LooksLikeOgg(read.text) ? OggVorbisFile::Parse(read.text, &why)
-                                                            : WavFile::Parse(read.text, &why);
+        std::optional<SoundData> sound;
+        if (OggVorbisFile::FileLooksLikeOgg(file)) {
+          // Long music stays on disk until played; the device streams it.
+          sound = OggVorbisFile::ReadFile(file, &why);
+        } else {
+          const auto read = Files::Read(file);
+          if (read.status != Files::ReadResult::Status::Ok) {
+            error(at, "cannot read " + file);
+            continue;
+          }
+          sound = WavFile::Parse(read.text, &why);
+        }
         if (!sound) {
           error(at, file + ": " + why);
           continue;
@@ -193,7 +198,7 @@ class BankReader {
       return false;
     }
     // Slices are cut once at load, so the mixer only ever loops whole sounds.
-    if (!bank_.sounds[static_cast<std::size_t>(sound)].encoded.empty() && (start > 0.0 || end < length)) {
+    if (bank_.sounds[static_cast<std::size_t>(sound)].IsEncoded() && (start > 0.0 || end < length)) {
       error(at + "/loop", "a loop region needs a WAV sound; an Ogg sound loops whole");
       return false;
     }

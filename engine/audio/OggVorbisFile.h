@@ -17,6 +17,11 @@ class OggVorbisFile {
   // A damaged or non-Vorbis stream gives nullopt and the reason in error.
   static std::optional<SoundData> Parse(std::string_view bytes, std::string* error = nullptr);
   static bool LooksLikeOgg(std::string_view bytes);
+  static bool FileLooksLikeOgg(const std::string& path);
+  // A file as the bank takes it: a short one read whole and checked page by page (as Parse); a
+  // long one (over SoundData::k_StreamedAboveSeconds) only at its two ends, for the stream's rate,
+  // channels and length, and left on disk (SoundData::file) until it is played.
+  static std::optional<SoundData> ReadFile(const std::string& path, std::string* error = nullptr);
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 
 double SoundData::Length() const {
   if (sampleRate <= 0 || channels <= 0) return 0.0;
-  if (!encoded.empty()) return static_cast<double>(encodedFrames) / sampleRate;
+  if (IsEncoded()) return static_cast<double>(encodedFrames) / sampleRate;
   return static_cast<double>(samples.size() / static_cast<std::size_t>(channels)) / sampleRate;
 }
 
@@ -16,7 +16,7 @@ SoundData SoundData::Slice(double from, double to, const std::string& suffix) co
   part.name = name + suffix;
   part.sampleRate = sampleRate;
   part.channels = channels;
-  if (sampleRate <= 0 || channels <= 0 || !encoded.empty()) return part;
+  if (sampleRate <= 0 || channels <= 0 || IsEncoded()) return part;
   const auto frames = static_cast<std::int64_t>(samples.size() / static_cast<std::size_t>(channels));
   auto toFrame = [&](double t) {
     return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::llround(t * sampleRate)), 0, frames);

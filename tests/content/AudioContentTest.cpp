@@ -323,7 +323,7 @@ TEST(AudioContent, EverySoundFileIsThereAndDecodesToTheLengthTheBankGivesIt) {
     bytes += fs::file_size(f.file);
     const auto sound = std::find_if(bank.sounds.begin(), bank.sounds.end(), [&](const auto& s) { return s.name == f.sound; });
     ASSERT_NE(sound, bank.sounds.end()) << f.sound << " did not load";
-    EXPECT_FALSE(sound->encoded.empty()) << f.sound << " is not Ogg Vorbis";
+    EXPECT_TRUE(sound->IsEncoded()) << f.sound << " is not Ogg Vorbis";
     EXPECT_EQ(sound->sampleRate, 44100) << f.sound;
     const auto pcm = Decode(f.file);
     ASSERT_FALSE(pcm.empty()) << f.file << ": " << Mix_GetError();

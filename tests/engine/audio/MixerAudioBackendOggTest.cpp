@@ -61,7 +61,7 @@ TEST(MixerAudioBackendOgg, AVoiceOfASoundStillDecodingStartsAtALaterUpdateWithou
   if (!mixer) GTEST_SKIP() << "SDL has no dummy audio driver here";
   const auto bank = engine::AudioBank::LoadFromContent();
   const auto music = std::find_if(bank.sounds.begin(), bank.sounds.end(), [](const auto& s) {
-    return !s.encoded.empty() && s.Length() > engine::MixerAudioBackend::k_EagerSeconds;
+    return s.IsEncoded() && s.Length() > engine::MixerAudioBackend::k_EagerSeconds;
   });
   ASSERT_NE(music, bank.sounds.end()) << "the content has a long Ogg sound";
   engine::LogCapture log;

@@ -118,3 +118,54 @@ TEST(OggVorbisFile, TheBankLoadsOggFilesWholeAndRefusesALoopRegionOnThemByName) 
 }
 
 }  // namespace
+
+namespace {
+
+// Long enough (over the streaming limit, and larger than two Ogg pages) to stay on disk.
+std::string LongStream(std::uint64_t lastGranule) {
+  std::string stream = Page(Identification(2, 44100), 0, 2);
+  for (int i = 0; i < 4; ++i) stream += Page(std::string(60000, 'a'), ~std::uint64_t{0});
+  return stream + Page("audio", lastGranule, 4);
+}
+
+TEST(OggVorbisFile, TheBankLeavesALongFileOnDiskAndTakesItsLengthFromItsLastPage) {
+  ScratchDirectory dir;
+  std::ofstream(dir.path() / "theme.ogg", std::ios::binary) << LongStream(44100 * 20);
+  engine::LogCapture log;
+  const auto bank = engine::AudioBank::Parse(R"({
+    "sounds": {"theme": {"file": "theme.ogg"}},
+    "events": {"event:/Theme": {"sound": "theme", "loop": true}}
+  })", dir.path().string(), "long bank");
+  const auto* theme = bank.FindEvent("event:/Theme");
+  ASSERT_NE(theme, nullptr);
+  const engine::SoundData& sound = bank.sounds[static_cast<std::size_t>(theme->sections[0].loopSound)];
+  EXPECT_TRUE(sound.encoded.empty()) << "its bytes are not held";
+  EXPECT_EQ(sound.file, (dir.path() / "theme.ogg").string());
+  EXPECT_TRUE(sound.IsEncoded());
+  EXPECT_EQ(sound.channels, 2);
+  EXPECT_EQ(sound.sampleRate, 44100);
+  EXPECT_DOUBLE_EQ(sound.Length(), 20.0);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+TEST(OggVorbisFile, ALongFileWithoutAVorbisHeaderOrAPositionAtItsEndIsRefusedByName) {
+  ScratchDirectory dir;
+  std::string notVorbis = LongStream(44100 * 20);
+  notVorbis.replace(notVorbis.find("vorbis"), 6, "theora");
+  std::ofstream(dir.path() / "video.ogg", std::ios::binary) << notVorbis;
+  std::string endless = LongStream(44100 * 20);
+  endless.erase(endless.rfind("OggS"));
+  endless += std::string(70000, 'z');  // no page at all near the end
+  std::ofstream(dir.path() / "endless.ogg", std::ios::binary) << endless;
+  engine::LogCapture log;
+  const auto bank = engine::AudioBank::Parse(R"({
+    "sounds": {"video": {"file": "video.ogg"}, "endless": {"file": "endless.ogg"}}
+  })", dir.path().string(), "bad long bank");
+  EXPECT_TRUE(bank.sounds.empty());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "sounds/video"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "not Vorbis"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "sounds/endless"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "holds no sound"));
+}
+
+}  // namespace
