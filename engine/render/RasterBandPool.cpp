@@ -1,13 +1,21 @@
 #include "engine/render/RasterBandPool.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace engine {
 
 RasterBandPool::RasterBandPool(int bands) {
   const int extra = std::clamp(bands, 1, 64) - 1;
   workers_.reserve(static_cast<std::size_t>(extra));
-  for (int i = 0; i < extra; ++i) workers_.emplace_back([this, band = i + 1] { work(band); });
+  for (int i = 0; i < extra; ++i) {
+    // A thread the system will not give leaves fewer bands, each a little taller.
+    try {
+      workers_.emplace_back([this, band = i + 1] { work(band); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
 }
 
 RasterBandPool::~RasterBandPool() {

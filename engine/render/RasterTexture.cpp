@@ -17,13 +17,17 @@ bool RasterTexture::Assign(const SDL_Surface* source) {
   const bool lock = SDL_MUSTLOCK(argb);
   if (lock) SDL_LockSurface(argb);
   pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+  rows.resize(static_cast<std::size_t>(argb->h));
   for (int y = 0; y < argb->h; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
                                                              static_cast<std::ptrdiff_t>(y) * argb->pitch);
     std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w);
+    bool clear = true, opaque = true;
     for (int x = 0; x < argb->w; ++x) {
       const std::uint32_t p = row[x];
       const std::uint32_t a = p >> 24;
+      clear = clear && a == 0;
+      opaque = opaque && a == 255;
       if (a == 255) {
         out[x] = p;
       } else if (a == 0) {
@@ -33,6 +37,7 @@ bool RasterTexture::Assign(const SDL_Surface* source) {
         out[x] = (a << 24) | (mul((p >> 16) & 0xFF) << 16) | (mul((p >> 8) & 0xFF) << 8) | mul(p & 0xFF);
       }
     }
+    rows[static_cast<std::size_t>(y)] = clear ? Row::Clear : opaque ? Row::Opaque : Row::Mixed;
   }
   width = argb->w;
   height = argb->h;

@@ -175,15 +175,34 @@ void copyQuad(const RasterTarget& t, const RasterRect& clip, const Quad& q, cons
   const std::int64_t lastColumn = tex.width - 1;
   const int lastRow = tex.height - 1;
   const bool white = tint.white();
+  // Whether the span's texel columns all lie inside the picture, so no column needs holding in.
+  const std::int64_t firstColumn = u0 >> 16, endColumn = (u0 + step * (x1 - x0 - 1)) >> 16;
+  const bool inside = firstColumn >= 0 && firstColumn <= lastColumn && endColumn >= 0 && endColumn <= lastColumn;
+  // A stretched picture repeats a texel row over several screen rows: an opaque one drawn at
+  // full strength is the row above again.
+  int lastTexelRow = -1;
+  const Pixel* lastDrawn = nullptr;
   for (int y = y0; y < y1; ++y) {
     const float v = vT + (static_cast<float>(y) + 0.5f - q.top) * dv;
     const int ty = texel(v, lastRow);
-    const Pixel* src = tex.pixels.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tex.width);
+    const std::size_t at = static_cast<std::size_t>(ty);
+    const RasterTexture::Row kind = at < tex.rows.size() ? tex.rows[at] : RasterTexture::Row::Mixed;
+    if (kind == RasterTexture::Row::Clear) continue;
     Pixel* d = row(t, y);
+    const bool opaque = kind == RasterTexture::Row::Opaque && tint.a == 255;
+    if (opaque && ty == lastTexelRow && lastDrawn) {
+      std::copy(lastDrawn + x0, lastDrawn + x1, d + x0);
+      continue;
+    }
+    lastTexelRow = opaque ? ty : -1;
+    lastDrawn = opaque ? d : nullptr;
+    const Pixel* src = tex.pixels.data() + static_cast<std::size_t>(ty) * static_cast<std::size_t>(tex.width);
     std::int64_t u = u0;
-    if (white) {
+    if (white && opaque && inside) {
+      for (int x = x0; x < x1; ++x, u += step) d[x] = src[u >> 16];
+    } else if (white && inside) {
       for (int x = x0; x < x1; ++x, u += step) {
-        const Pixel s = src[std::clamp<std::int64_t>(u >> 16, 0, lastColumn)];
+        const Pixel s = src[u >> 16];
         const std::uint32_t a = s >> 24;
         if (a == 255) {
           d[x] = s;
@@ -191,6 +210,8 @@ void copyQuad(const RasterTarget& t, const RasterRect& clip, const Quad& q, cons
           d[x] = over(s, d[x]);
         }
       }
+    } else if (white) {
+      for (int x = x0; x < x1; ++x, u += step) plot(d[x], src[std::clamp<std::int64_t>(u >> 16, 0, lastColumn)]);
     } else {
       for (int x = x0; x < x1; ++x, u += step) {
         const Pixel s = src[std::clamp<std::int64_t>(u >> 16, 0, lastColumn)];

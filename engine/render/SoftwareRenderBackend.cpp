@@ -196,7 +196,11 @@ void SoftwareRenderBackend::EndFrame() {
     Submit(nothing);
   }
   if (!window_) return;
-  if (SDL_UpdateWindowSurface(window_) != 0) Log::Warning(std::string("The window was not updated: ") + SDL_GetError());
+  // A window with no picture this frame (minimised to nothing) is only paced.
+  if (target_.pixels && SDL_UpdateWindowSurface(window_) != 0 && !updateFailed_) {
+    Log::Warning(std::string("The window was not updated: ") + SDL_GetError());
+    updateFailed_ = true;
+  }
   pace();
 }
 

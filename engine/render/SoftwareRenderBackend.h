@@ -79,6 +79,7 @@ class SoftwareRenderBackend : public RenderBackend {
   std::vector<std::uint32_t> buffer_;  // the picture when the surface is not drawn into directly
   Color clear_;
   bool submitted_ = false;
+  bool updateFailed_ = false;  // said once in the log
   RasterBandPool pool_;
   std::vector<Item> items_;
   std::map<std::string, RasterTexture> textures_;
