@@ -82,6 +82,14 @@ int texel(float coordinate, int last) {
   return static_cast<int>(coordinate);
 }
 
+// A texel coordinate in 16.16 fixed point, held to a range that cannot overflow (NaN gives 0).
+std::int64_t toFixed(float coordinate) {
+  const double f = static_cast<double>(coordinate) * 65536.0;
+  if (!(f > -1.0e15)) return f != f ? 0 : static_cast<std::int64_t>(-1.0e15);
+  if (f >= 1.0e15) return static_cast<std::int64_t>(1.0e15);
+  return std::llround(f);
+}
+
 Pixel* row(const RasterTarget& t, int y) { return t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch; }
 
 // An upright rectangle on screen with the texel coordinates of its edges (texels, not 0..1).
@@ -272,7 +280,11 @@ void drawTriangle(const RasterTarget& t, const RasterRect& clip, const RenderVer
     pu = plane(v[0].uv.x * w, v[1].uv.x * w, v[2].uv.x * w);
     pv = plane(v[0].uv.y * h, v[1].uv.y * h, v[2].uv.y * h);
   }
-  const int lastColumn = tex ? tex->width - 1 : 0, lastRow = tex ? tex->height - 1 : 0;
+  const std::int64_t lastColumn = tex ? tex->width - 1 : 0, lastRow = tex ? tex->height - 1 : 0;
+  // Kept in locals: the stores to the picture could otherwise alias them for the compiler.
+  const Pixel* texels = tex ? tex->pixels.data() : nullptr;
+  const std::int64_t texWidth = tex ? tex->width : 0;
+  const std::int64_t uStep = toFixed(pu.dx), vStep = toFixed(pv.dx);
 
   for (int y = rowFirst; y < rowEnd; ++y) {
     const float yc = static_cast<float>(y) + 0.5f;
@@ -310,20 +322,22 @@ void drawTriangle(const RasterTarget& t, const RasterRect& clip, const RenderVer
       }
       continue;
     }
-    float u = pu.at(xc, yc, x0, y0), w = pv.at(xc, yc, x0, y0);
-    const bool white = uniform && tint.white();
-    for (int x = xBegin; x < xEnd; ++x, u += pu.dx, w += pv.dx) {
-      const int tx = texel(u, lastColumn);
-      const int ty = texel(w, lastRow);
-      const Pixel p = tex->pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(tex->width) +
-                                      static_cast<std::size_t>(tx)];
-      if (white) {
-        plot(d[x], p);
-      } else if (uniform) {
-        plot(d[x], tint.apply(p));
-      } else {
-        plot(d[x], tintAt().apply(p));
-        advance();
+    // Texel coordinates in 16.16 fixed point, from this row's first pixel.
+    std::int64_t u = toFixed(pu.at(xc, yc, x0, y0)), w = toFixed(pv.at(xc, yc, x0, y0));
+    if (uniform) {
+      const bool white = tint.white();
+      for (int x = xBegin; x < xEnd; ++x, u += uStep, w += vStep) {
+        const std::int64_t tx = std::clamp<std::int64_t>(u >> 16, 0, lastColumn);
+        const std::int64_t ty = std::clamp<std::int64_t>(w >> 16, 0, lastRow);
+        const Pixel p = texels[ty * texWidth + tx];
+        if ((p >> 24) == 0) continue;
+        plot(d[x], white ? p : tint.apply(p));
+      }
+    } else {
+      for (int x = xBegin; x < xEnd; ++x, u += uStep, w += vStep, advance()) {
+        const std::int64_t tx = std::clamp<std::int64_t>(u >> 16, 0, lastColumn);
+        const std::int64_t ty = std::clamp<std::int64_t>(w >> 16, 0, lastRow);
+        plot(d[x], tintAt().apply(texels[ty * texWidth + tx]));
       }
     }
   }

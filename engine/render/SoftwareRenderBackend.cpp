@@ -159,22 +159,27 @@ void SoftwareRenderBackend::Submit(const std::vector<DrawCommand>& sorted) {
 void SoftwareRenderBackend::drawBand(void* self, int band) {
   auto& b = *static_cast<SoftwareRenderBackend*>(self);
   const RasterTarget& t = b.target_;
-  const int bands = b.pool_.Bands();
-  const RasterRect rows{0, t.height * band / bands, t.width, t.height * (band + 1) / bands};
-  if (rows.empty()) return;
-  SoftwareRasterizer::Fill(t, rows, b.clear_);
-  for (const Item& item : b.items_) {
-    const RasterRect clip = item.clip.Intersect(rows);
-    if (!clip.empty()) SoftwareRasterizer::Draw(t, *item.command, item.texture, clip);
-  }
-  if (!b.swapRedBlue_) return;
-  for (int y = rows.y0; y < rows.y1; ++y) {
-    const std::uint32_t* from = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
-    auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(b.bound_->pixels) +
-                                                static_cast<std::ptrdiff_t>(y) * b.bound_->pitch);
-    for (int x = 0; x < t.width; ++x) {
-      const std::uint32_t p = from[x];
-      to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+  // Each thread takes every so many strips of rows rather than one block, so that a frame whose
+  // work lies in its lower half (the ground) still keeps every thread busy.
+  const int threads = b.pool_.Bands();
+  const int strips = threads * k_StripsPerThread;
+  for (int strip = band; strip < strips; strip += threads) {
+    const RasterRect rows{0, t.height * strip / strips, t.width, t.height * (strip + 1) / strips};
+    if (rows.empty()) continue;
+    SoftwareRasterizer::Fill(t, rows, b.clear_);
+    for (const Item& item : b.items_) {
+      const RasterRect clip = item.clip.Intersect(rows);
+      if (!clip.empty()) SoftwareRasterizer::Draw(t, *item.command, item.texture, clip);
+    }
+    if (!b.swapRedBlue_) continue;
+    for (int y = rows.y0; y < rows.y1; ++y) {
+      const std::uint32_t* from = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
+      auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(b.bound_->pixels) +
+                                                  static_cast<std::ptrdiff_t>(y) * b.bound_->pitch);
+      for (int x = 0; x < t.width; ++x) {
+        const std::uint32_t p = from[x];
+        to[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+      }
     }
   }
 }

@@ -59,6 +59,7 @@ class SoftwareRenderBackend : public RenderBackend {
     RasterRect clip;
   };
   static constexpr long long k_UnusedFramesKept = 600;
+  static constexpr int k_StripsPerThread = 4;
 
   SoftwareRenderBackend(SDL_Window* window, int bands);
   SDL_Surface* surface() const;
