@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "flow/Managers/GameManager.h"
 #include "tests/support/GameHarness.h"
 
@@ -76,29 +79,60 @@ void runHeadlessFrames(benchmark::State& state, bool skipDrawing) {
 void BM_LevelFrameHeadless(benchmark::State& state) { runHeadlessFrames(state, true); }
 void BM_LevelFrameRecorded(benchmark::State& state) { runHeadlessFrames(state, false); }
 
-// The same frame drawn into a 1280 x 720 picture by SDL's software renderer.
-void BM_LevelFrameSoftwareDraw(benchmark::State& state) {
+// The same frame drawn into a 1280 x 720 picture by the backend made for it, with the median and
+// the 99th percentile of the frame times (kept in room made before the loop).
+template <class MakeBackend>
+void runDrawnFrames(benchmark::State& state, Uint32 format, MakeBackend make) {
   QuietLog quiet;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!renderer) {
-    state.SkipWithError("no software renderer");
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, format);
+  std::unique_ptr<engine::RenderBackend> backend = surface ? make(surface) : nullptr;
+  if (!backend) {
+    state.SkipWithError("no backend to draw with");
     if (surface) SDL_FreeSurface(surface);
     return;
   }
   {
     engine::Screen::SetSize(1280, 720);
     testsupport::GameHarness game;
-    engine::RenderSystem::Current()->SetBackend(std::make_unique<engine::SdlRenderBackend>(renderer, true));
+    engine::RenderSystem::Current()->SetBackend(std::move(backend));
     if (!EnterLevel(game)) {
       state.SkipWithError("the level did not load");
     } else {
+      std::vector<double> times;
+      times.reserve(1 << 16);
       const AllocationCounter before = AllocationCounter::Now();
-      for (auto _ : state) game.Frame();
+      for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        game.Frame();
+        if (times.size() < times.capacity()) {
+          times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+      }
       ReportFrames(state, before, AllocationCounter::Now());
+      std::sort(times.begin(), times.end());
+      if (!times.empty()) {
+        state.counters["median_ms"] = times[times.size() / 2];
+        state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+      }
     }
   }
   SDL_FreeSurface(surface);
+}
+
+// Through our own rasterizer, in bands on its worker threads.
+void BM_LevelFrameSoftwareDraw(benchmark::State& state) {
+  runDrawnFrames(state, SDL_PIXELFORMAT_ARGB8888, [](SDL_Surface* surface) -> std::unique_ptr<engine::RenderBackend> {
+    return std::make_unique<engine::SoftwareRenderBackend>(surface);
+  });
+}
+
+// Through SDL's software renderer, for comparison.
+void BM_LevelFrameSdlSoftwareDraw(benchmark::State& state) {
+  runDrawnFrames(state, SDL_PIXELFORMAT_RGBA32, [](SDL_Surface* surface) -> std::unique_ptr<engine::RenderBackend> {
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) return nullptr;
+    return std::make_unique<engine::SdlRenderBackend>(renderer, true);
+  });
 }
 
 // From nothing to the first frame of the splash screen, headless: the facilities installed, the
@@ -120,4 +154,5 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrameHeadless)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_LevelFrameRecorded)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(BM_LevelFrameSoftwareDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LevelFrameSdlSoftwareDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <SDL_hints.h>
+
 #include <algorithm>
 
 #include "engine/core/Engine.h"
@@ -14,6 +16,7 @@
 #include "engine/render/RenderContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SoftwareRenderBackend.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/WorldTextDrawer.h"
 #include "engine/text/Text.h"
@@ -33,7 +36,21 @@ RenderSystem& RenderSystem::Install(Engine& engine, SDL_Window* window) {
   if (auto* existing = engine.GetSystem<RenderSystem>()) return *existing;
   std::unique_ptr<RenderBackend> backend;
   if (window) {
+#if defined(__ANDROID__)
+    // A phone has a GPU: SDL's accelerated renderer.
     backend = SdlRenderBackend::ForWindow(window);
+#else
+    // A desktop here has no GPU, and SDL's accelerated renderer would be Mesa's software
+    // OpenGL (slow to start and large): our own rasterizer draws into the window, unless SDL's
+    // hint names a renderer of SDL's to use instead.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && *driver) {
+      backend = SdlRenderBackend::ForWindow(window);
+    } else {
+      backend = SoftwareRenderBackend::ForWindow(window);
+      if (!backend) backend = SdlRenderBackend::ForWindow(window);
+    }
+#endif
     if (!backend) Log::Error("No renderer for the window; drawing is skipped");
   }
   if (!backend) backend = std::make_unique<NullRenderBackend>();

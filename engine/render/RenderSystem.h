@@ -30,7 +30,8 @@ class RenderSystem : public EngineSystem {
  public:
   static constexpr int k_Order = 100;  // after the other systems' draw work
 
-  // With a window: SDL's renderer on it (accelerated, else software). Without: the null backend.
+  // With a window: on a phone SDL's accelerated renderer; on a desktop our software rasterizer,
+  // or SDL's renderer when SDL's render-driver hint names one. Without: the null backend.
   // Loads the sorting layers from content. Once per engine; later calls return the first.
   static RenderSystem& Install(Engine& engine, SDL_Window* windowOrNull);
   static RenderSystem& Install(Engine& engine, std::unique_ptr<RenderBackend> backend);
