@@ -10,8 +10,9 @@ namespace engine {
 // sound device decodes itself; then samples is empty and encodedFrames gives the length. A long
 // Ogg file (music, ambience) is not even read until it is played: file names it, encoded is empty.
 struct SoundData {
-  // Longer than this, an Ogg file is left on disk until played, and the device streams it.
-  static constexpr double k_StreamedAboveSeconds = 10.0;
+  // Longer than this, an Ogg file is left on disk until played, and the device streams it: music,
+  // ambience and the stings, so that only short effects are kept decoded.
+  static constexpr double k_StreamedAboveSeconds = 2.0;
 
   std::string name;
   int sampleRate = 22050;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/Paths.h"
+#include "engine/render/PngHeader.h"
 #include "engine/render/SoftwareRasterizer.h"
 
 namespace engine {
@@ -124,6 +125,13 @@ const RasterTexture* SoftwareRenderBackend::texture(const TextureSource& source)
 }
 
 std::optional<Vector2> SoftwareRenderBackend::TextureSize(const std::string& path) {
+  if (path.empty() || missing_.count(path)) return std::nullopt;
+  if (auto it = textures_.find(path); it != textures_.end())
+    return Vector2{static_cast<float>(it->second.width), static_cast<float>(it->second.height)};
+  // A sheet laid out now may never be drawn (the achievement icons in a level): its size comes
+  // from the file's header, and its pixels load when first drawn.
+  if (auto it = sizes_.find(path); it != sizes_.end()) return it->second;
+  if (std::optional<Vector2> size = PngHeader::Size(Paths::ContentFile(path))) return sizes_[path] = *size;
   const RasterTexture* tex = texture(path);
   if (!tex) return std::nullopt;
   return Vector2{static_cast<float>(tex->width), static_cast<float>(tex->height)};

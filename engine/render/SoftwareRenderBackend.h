@@ -85,6 +85,7 @@ class SoftwareRenderBackend : public RenderBackend {
   std::vector<Item> items_;
   std::map<std::string, RasterTexture> textures_;
   std::set<std::string> missing_;
+  std::map<std::string, Vector2> sizes_;  // read from files' headers, for textures not loaded yet
   std::map<const void*, MemoryTexture> memoryTextures_;
   long long frame_ = 0;
   std::chrono::steady_clock::time_point nextPresent_{};
