@@ -1,5 +1,9 @@
 #include "engine/video/VideoPlayer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -55,6 +59,11 @@ void VideoPlayer::release() {
   worker_.reset();
   if (picture_) SDL_FreeSurface(picture_);
   picture_ = nullptr;
+#if defined(__GLIBC__)
+  // The decoder's frames were taken on its own thread, whose malloc arena keeps what they freed:
+  // handed back now, the level after a cut-scene does not carry the video's memory.
+  malloc_trim(0);
+#endif
 }
 
 void VideoPlayer::Play() {
