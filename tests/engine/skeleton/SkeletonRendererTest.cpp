@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,8 @@ struct Placement {
   float torsoScale;   // the torso bone's scale on both axes (0 folds the upper body away)
 };
 
+void PrintTo(const Placement& p, std::ostream* out) { *out << p.name; }
+
 class SkeletonCullTest : public ::testing::TestWithParam<Placement> {};
 
 // Culling first rules skeletons out by a cheaper box; whatever it skips, the answer must be the
@@ -150,6 +153,6 @@ INSTANTIATE_TEST_SUITE_P(
                   170.0f, 0.7f},
         Placement{"UpperBodyFoldedAway", {}, 0.0f, {1, 1, 1}, {2, 0, 0}, 0.0f, {1, 1, 1}, -90.0f, 0.0f},
         Placement{"ScaledToNothing", {}, 0.0f, {1, 1, 1}, {2, 0, 0}, 0.0f, {0, 0, 1}, -90.0f, 1.0f}),
-    [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Placement>& c) { return std::string(c.param.name); });
 
 }  // namespace
