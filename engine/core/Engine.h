@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/DelayedCalls.h"
+#include "engine/core/DynamicCastCache.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/ObjectStore.h"
 #include "engine/core/RoutineScheduler.h"
@@ -74,7 +75,7 @@ T& Engine::AddSystem(std::unique_ptr<T> system) {
 template <class T>
 T* Engine::GetSystem() const {
   for (const auto& s : systems_) {
-    if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
+    if (auto* typed = DynamicCastCache::Cast<T>(s.get())) return typed;
   }
   return nullptr;
 }

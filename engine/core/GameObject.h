@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/DynamicCastCache.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -92,7 +93,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
     if (c->destroyRequested_) continue;
-    if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    if (auto* typed = DynamicCastCache::Cast<T>(c.get())) return typed;
   }
   return nullptr;
 }
@@ -101,7 +102,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const {
   for (const auto& c : components_) {
     if (c->destroyRequested_) continue;
-    if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+    if (auto* typed = DynamicCastCache::Cast<T>(c.get())) out.push_back(typed);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/DynamicCastCache.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -125,7 +126,7 @@ void ObjectStore::ForEachComponentOfType(Visit&& visit) const {
     std::vector<void*>* items = &list.items;
     ForEachObject([items](GameObject& g) {
       for (const auto& c : g.components()) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) items->push_back(typed);
+        if (auto* typed = DynamicCastCache::Cast<T>(c.get())) items->push_back(typed);
       }
     });
     list.version = hierarchyVersion_;

@@ -16,10 +16,18 @@ TransformChain::TransformChain(const Transform& transform) : transform_(transfor
       return;
     }
     Level& level = levels_[depth_++];
-    level.scale = t->localScale();
-    level.position = t->localPosition();
+    const Vector3 scale = t->localScale();
+    const Vector3 position = t->localPosition();
+    level.scaleX = scale.x;
+    level.scaleY = scale.y;
+    level.scaleZ = scale.z;
+    level.positionX = position.x;
+    level.positionY = position.y;
+    level.positionZ = position.z;
     const float degrees = t->localRotation();
     level.rotated = degrees != 0.0f;
+    level.cos = 1.0f;
+    level.sin = 0.0f;
     if (level.rotated) {
       level.cos = std::cos(degrees * k_DegToRad);
       level.sin = std::sin(degrees * k_DegToRad);

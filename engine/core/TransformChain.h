@@ -21,21 +21,22 @@ class TransformChain {
     Vector3 p = local;
     for (std::size_t i = 0; i < depth_; ++i) {
       const Level& t = levels_[i];
-      Vector2 r{p.x * t.scale.x, p.y * t.scale.y};
+      Vector2 r{p.x * t.scaleX, p.y * t.scaleY};
       if (t.rotated) r = {r.x * t.cos - r.y * t.sin, r.x * t.sin + r.y * t.cos};
-      p = Vector3{r.x + t.position.x, r.y + t.position.y, p.z * t.scale.z + t.position.z};
+      p = Vector3{r.x + t.positionX, r.y + t.positionY, p.z * t.scaleZ + t.positionZ};
     }
     return p;
   }
 
  private:
   static constexpr std::size_t k_MaxDepth = 32;
+  // Plain values, left unset past the depth in use: a chain is made per renderer per frame,
+  // and setting every level of the table each time cost more than the points it serves.
   struct Level {
-    Vector3 scale;
-    Vector3 position;
-    float cos = 1.0f;
-    float sin = 0.0f;
-    bool rotated = false;
+    float scaleX, scaleY, scaleZ;
+    float positionX, positionY, positionZ;
+    float cos, sin;
+    bool rotated;
   };
   const Transform& transform_;
   Level levels_[k_MaxDepth];

@@ -22,12 +22,6 @@
 #include "engine/text/Text.h"
 
 namespace engine {
-namespace {
-bool overlaps(const Rect& a, const Rect& b) {
-  return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
-}
-}  // namespace
-
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = std::make_unique<NullRenderBackend>();
 }
@@ -88,8 +82,8 @@ void RenderSystem::Draw() {
   const bool draw = drawsThisFrame();
 
   // Gather first: simulation and visibility callbacks may change the objects.
-  std::vector<Ref<Renderer>>& all = renderers_;
-  std::vector<Ref<Text>>& texts = texts_;
+  std::vector<Renderer*>& all = renderers_;
+  std::vector<Text*>& texts = texts_;
   all.clear();
   texts.clear();
   const ObjectStore& objects = Engine::Current().objects();
@@ -130,23 +124,20 @@ void RenderSystem::Draw() {
 
   std::vector<std::pair<Ref<Renderer>, bool>>& seen = seen_;
   seen.clear();
-  for (const Ref<Renderer>& ref : all) {
-    Renderer* r = ref.get();
-    if (!r || r->destroyRequested() || r->gameObject().destroyRequested()) continue;
+  for (Renderer* r : all) {
+    if (r->destroyRequested() || r->gameObject().destroyRequested()) continue;
     const bool drawn = r->enabled() && r->gameObject().activeInHierarchy();
     if (drawn) r->Simulate(dt, unscaledDt);
     bool visible = false;
-    if (drawn && ref) {
-      const Rect bounds = r->worldBounds();
-      visible = (bounds.width > 0.0f || bounds.height > 0.0f) && overlaps(bounds, context.viewRect());
+    if (drawn) {
+      visible = r->VisibleIn(context.viewRect());
       if (visible && draw) r->Submit(context);
     }
-    if (visible != r->isVisible()) seen.emplace_back(ref, visible);
+    if (visible != r->isVisible()) seen.emplace_back(Ref<Renderer>(r), visible);
   }
   if (draw) {
-    for (const Ref<Text>& ref : texts) {
-      Text* t = ref.get();
-      if (!t || t->destroyRequested() || !t->enabled() || t->gameObject().destroyRequested() ||
+    for (Text* t : texts) {
+      if (t->destroyRequested() || !t->enabled() || t->gameObject().destroyRequested() ||
           !t->gameObject().activeInHierarchy()) {
         continue;
       }
@@ -177,6 +168,8 @@ void RenderSystem::Draw() {
     backend_->EndFrame();
   }
 
+  all.clear();
+  texts.clear();
   for (auto& [ref, visible] : seen) {
     if (Renderer* r = ref.get()) r->reportVisible(visible);
   }

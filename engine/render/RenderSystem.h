@@ -78,8 +78,10 @@ class RenderSystem : public EngineSystem {
   std::vector<std::function<bool(const GameObject&)>> textOwners_;
   bool skipDrawing_ = false;
   // Kept from frame to frame so that a frame reuses their room.
-  std::vector<Ref<Renderer>> renderers_;
-  std::vector<Ref<Text>> texts_;
+  // Plain pointers, held only inside Draw: a destroy is deferred to the end of the frame, so
+  // nothing gathered goes away before the drawing is done.
+  std::vector<Renderer*> renderers_;
+  std::vector<Text*> texts_;
   std::vector<std::pair<Ref<Renderer>, bool>> seen_;
   std::vector<DrawCommand> commands_;
   std::vector<DrawCommand> spare_;  // the last frame's commands, handed back for their room

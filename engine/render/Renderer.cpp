@@ -4,6 +4,7 @@
 
 #include "engine/core/FieldIO.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformChain.h"
 #include "engine/render/SortingLayers.h"
 
 namespace engine {
@@ -17,6 +18,11 @@ void Renderer::Fields(FieldIO& io) {
 
 int Renderer::sortingLayerIndex() const { return SortingLayers::IndexOf(sortingLayer_); }
 
+bool Renderer::VisibleIn(const Rect& view) const {
+  const Rect bounds = worldBounds();
+  return (bounds.width > 0.0f || bounds.height > 0.0f) && Overlaps(bounds, view);
+}
+
 void Renderer::reportVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
@@ -24,8 +30,10 @@ void Renderer::reportVisible(bool visible) {
 }
 
 Rect Renderer::boundsOf(const Transform& t, Vector2 lo, Vector2 hi) {
-  const Vector3 corners[4] = {t.TransformPoint({lo.x, lo.y, 0.0f}), t.TransformPoint({hi.x, lo.y, 0.0f}),
-                              t.TransformPoint({hi.x, hi.y, 0.0f}), t.TransformPoint({lo.x, hi.y, 0.0f})};
+  // The chain taken once for the four corners, to the same bits as four walks up the parents.
+  const TransformChain toWorld(t);
+  const Vector3 corners[4] = {toWorld.TransformPoint({lo.x, lo.y, 0.0f}), toWorld.TransformPoint({hi.x, lo.y, 0.0f}),
+                              toWorld.TransformPoint({hi.x, hi.y, 0.0f}), toWorld.TransformPoint({lo.x, hi.y, 0.0f})};
   float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
   for (const Vector3& c : corners) {
     minX = std::min(minX, c.x);

@@ -39,6 +39,9 @@ class Renderer : public Component {
 
   // World axis-aligned bounds of what is drawn; an empty rectangle when nothing is.
   virtual Rect worldBounds() const = 0;
+  // Whether what is drawn meets the view (world units): non-empty bounds that overlap it. A
+  // renderer whose bounds cost much may first rule itself out by a cheaper, larger box.
+  virtual bool VisibleIn(const Rect& view) const;
   // Once per drawn frame, before submitting: particles and trails move here.
   virtual void Simulate(float /*dt*/, float /*unscaledDt*/) {}
   virtual void Submit(RenderContext& context) = 0;
@@ -48,6 +51,10 @@ class Renderer : public Component {
 
  protected:
   static Rect boundsOf(const Transform& transform, Vector2 localMin, Vector2 localMax);
+  // Edges touching count as overlapping.
+  static bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+  }
 
  private:
   std::string sortingLayer_ = "Default";

@@ -48,6 +48,11 @@ Vector2 Bone::LocalToWorld(Vector2 local) const {
   return {a_ * local.x + b_ * local.y + worldX_, c_ * local.x + d_ * local.y + worldY_};
 }
 
+float Bone::MaxStretch() const {
+  // The Frobenius norm is never below the largest singular value.
+  return std::sqrt(a_ * a_ + b_ * b_ + c_ * c_ + d_ * d_);
+}
+
 Vector2 Bone::WorldToLocal(Vector2 world) const {
   const float det = a_ * d_ - b_ * c_;
   if (std::fabs(det) < 1e-12f) return {};

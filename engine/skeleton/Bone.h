@@ -35,6 +35,9 @@ class Bone {
   // Skeleton-space point to and from this bone's space.
   Vector2 LocalToWorld(Vector2 local) const;
   Vector2 WorldToLocal(Vector2 world) const;
+  // No length in this bone's space comes out longer than this many times itself in skeleton
+  // space (a bound on the bone's stretch, for culling, not its exact scale).
+  float MaxStretch() const;
   // Set the local pose so the bone lands at a skeleton-space position or world rotation. Call
   // Skeleton::UpdateWorldTransform afterwards so children follow.
   void SetWorldPosition(Vector2 world);

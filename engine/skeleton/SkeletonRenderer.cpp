@@ -1,6 +1,7 @@
 #include "engine/skeleton/SkeletonRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldIO.h"
@@ -94,6 +95,33 @@ void ForEachWorldPoint(const SkeletonAnimation& skeleton, const TransformChain& 
   });
 }
 
+// How far from the attachment's own origin any point of its outline lies, at most; negative
+// for what has no outline.
+float Reach(const SkeletonAttachment& a) {
+  const float hx = std::fabs(a.width * 0.5f);
+  const float hy = std::fabs(a.height * 0.5f);
+  switch (a.type) {
+    case SkeletonAttachment::Type::Rectangle:
+      return std::sqrt(hx * hx + hy * hy);
+    case SkeletonAttachment::Type::RoundedRectangle: {
+      // Corner centres lie within the radius of the half extents, their points within it again.
+      const float r = std::clamp(a.radius, 0.0f, std::min(hx, hy));
+      return std::sqrt((hx + 2.0f * r) * (hx + 2.0f * r) + (hy + 2.0f * r) * (hy + 2.0f * r));
+    }
+    case SkeletonAttachment::Type::Circle:
+      return std::fabs(a.radius);
+    case SkeletonAttachment::Type::Polygon: {
+      float most = 0.0f;
+      for (const Vector2& p : a.vertices) most = std::max(most, p.x * p.x + p.y * p.y);
+      return std::sqrt(most);
+    }
+    case SkeletonAttachment::Type::Sprite:
+    case SkeletonAttachment::Type::BoundingBox:
+      break;
+  }
+  return -1.0f;
+}
+
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 }  // namespace
@@ -128,6 +156,82 @@ Rect SkeletonRenderer::worldBounds() const {
     });
   }
   return any ? Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y} : Rect{};
+}
+
+bool SkeletonRenderer::outerBounds(const SkeletonAnimation& skeleton, Rect& out) const {
+  bool any = false;
+  Vector2 lo{}, hi{};
+  for (const Slot& slot : skeleton.skeleton()->slots()) {
+    const SkeletonAttachment* a = slot.attachment();
+    if (!a) continue;
+    const float reach = Reach(*a);
+    if (reach < 0.0f) continue;
+    const Bone& bone = slot.bone();
+    const Vector2 centre = bone.LocalToWorld(Vector2{a->x, a->y});
+    const float r = reach * bone.MaxStretch();
+    if (!any) {
+      lo = hi = centre;
+      any = true;
+    }
+    lo = {std::min(lo.x, centre.x - r), std::min(lo.y, centre.y - r)};
+    hi = {std::max(hi.x, centre.x + r), std::max(hi.y, centre.y + r)};
+  }
+  if (!any) return false;
+  // The box's corners through the object's chain: the outlines' points go through the same
+  // affine steps, so they stay inside the box the corners span.
+  const TransformChain toWorld(skeleton.transform());
+  const Vector2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  Vector2 wlo{}, whi{};
+  for (int i = 0; i < 4; ++i) {
+    const Vector2 p = toWorld.TransformPoint(Vector3(corners[i])).xy();
+    wlo = i == 0 ? p : Vector2{std::min(wlo.x, p.x), std::min(wlo.y, p.y)};
+    whi = i == 0 ? p : Vector2{std::max(whi.x, p.x), std::max(whi.y, p.y)};
+  }
+  // Room for the rounding of the points' own, longer route.
+  const float margin = 1e-3f * (1.0f + std::max({std::fabs(wlo.x), std::fabs(wlo.y), std::fabs(whi.x),
+                                                 std::fabs(whi.y), whi.x - wlo.x, whi.y - wlo.y}));
+  out = {wlo.x - margin, wlo.y - margin, whi.x - wlo.x + 2.0f * margin, whi.y - wlo.y + 2.0f * margin};
+  return std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.width) && std::isfinite(out.height);
+}
+
+bool SkeletonRenderer::VisibleIn(const Rect& view) const {
+  const auto* skeleton = GetComponent<SkeletonAnimation>();
+  if (!skeleton || !skeleton->skeleton()) return false;
+  // Every skeleton is culled every frame and most are off screen: a box that misses the view
+  // settles it without the outlines.
+  Rect outer;
+  if (outerBounds(*skeleton, outer)) {
+    if (!Overlaps(outer, view)) return false;
+    // Wholly inside the view, the outlines are seen unless they shrink to a single point.
+    if (view.x <= outer.x && outer.x + outer.width <= view.x + view.width && view.y <= outer.y &&
+        outer.y + outer.height <= view.y + view.height) {
+      const Extent extent = extentOf(*skeleton);
+      if (extent != Extent::Unknown) return extent == Extent::Some;
+    }
+  }
+  return Renderer::VisibleIn(view);
+}
+
+SkeletonRenderer::Extent SkeletonRenderer::extentOf(const SkeletonAnimation& skeleton) const {
+  // The first two points that differ settle it, as the bounds would; a point that is not a
+  // number leaves it to the bounds themselves.
+  const TransformChain toWorld(skeleton.transform());
+  bool any = false, finite = true, apart = false;
+  Vector2 first{};
+  const std::size_t count = skeleton.skeleton()->slots().size();
+  for (std::size_t i = 0; i < count && finite && !apart; ++i) {
+    ForEachWorldPoint(skeleton, toWorld, static_cast<int>(i), [&](Vector2 p) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) finite = false;
+      if (!any) {
+        first = p;
+        any = true;
+      } else if (p.x != first.x || p.y != first.y) {
+        apart = true;
+      }
+    });
+  }
+  if (!finite) return Extent::Unknown;
+  return apart ? Extent::Some : Extent::None;
 }
 
 void SkeletonRenderer::Submit(RenderContext& context) {

@@ -17,6 +17,8 @@ void LayoutGroup::Fields(FieldIO& io) {
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
   std::vector<RectTransform*> out;
+  // Under an inactive group no child is active: most groups sit in hidden screens.
+  if (!gameObject().activeInHierarchy()) return out;
   for (Transform* child : gameObject().transform().children()) {
     GameObject& g = child->gameObject();
     if (!g.activeInHierarchy() || g.destroyRequested()) continue;

@@ -81,30 +81,53 @@ RectTransform::LayoutInputs RectTransform::currentInputs(Rect parentRectangle, c
 }
 
 namespace {
-// Bit for bit, so that a zero of the other sign or a NaN counts as a change.
-bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool Same(Vector2 a, Vector2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
-bool Same(Vector3 a, Vector3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
-bool Same(const Rect& a, const Rect& b) {
-  return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.width, b.width) && Same(a.height, b.height);
-}
-bool Same(const UIMatrix& a, const UIMatrix& b) {
-  return Same(a.a, b.a) && Same(a.b, b.b) && Same(a.c, b.c) && Same(a.d, b.d) && Same(a.tx, b.tx) && Same(a.ty, b.ty);
-}
+// Bit for bit, so that a zero of the other sign or a NaN counts as a change. The differences are
+// gathered without a branch per value: a steady tree asks this of every rectangle twice a frame.
+struct Difference {
+  std::uint32_t bits = 0;
+  void Add(float a, float b) { bits |= std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b); }
+  void Add(Vector2 a, Vector2 b) {
+    Add(a.x, b.x);
+    Add(a.y, b.y);
+  }
+  void Add(Vector3 a, Vector3 b) {
+    Add(a.x, b.x);
+    Add(a.y, b.y);
+    Add(a.z, b.z);
+  }
+  void Add(const Rect& a, const Rect& b) {
+    Add(a.x, b.x);
+    Add(a.y, b.y);
+    Add(a.width, b.width);
+    Add(a.height, b.height);
+  }
+  void Add(const UIMatrix& a, const UIMatrix& b) {
+    Add(a.a, b.a);
+    Add(a.b, b.b);
+    Add(a.c, b.c);
+    Add(a.d, b.d);
+    Add(a.tx, b.tx);
+    Add(a.ty, b.ty);
+  }
+};
 }  // namespace
 
 void RectTransform::Recalculate(Rect parentRectangle, const UIMatrix& parentToCanvas) {
   if (lastInputsValid_) {
-    // Read in place, cheapest first: a steady tree asks this of every rectangle twice a frame.
     const LayoutInputs& last = lastInputs_;
-    const Transform& t = transform();
-    if (Same(anchoredPosition, last.anchoredPosition) && Same(sizeDelta, last.sizeDelta) &&
-        Same(t.localPosition(), last.localPosition) && Same(parentRectangle, last.parentRectangle) &&
-        Same(parentToCanvas, last.parentToCanvas) && Same(anchorMin, last.anchorMin) &&
-        Same(anchorMax, last.anchorMax) && Same(pivot, last.pivot) && Same(t.localRotation(), last.localRotation) &&
-        Same(t.localScale(), last.localScale)) {
-      return;
-    }
+    const Transform& t = gameObject().transform();
+    Difference d;
+    d.Add(anchorMin, last.anchorMin);
+    d.Add(anchorMax, last.anchorMax);
+    d.Add(pivot, last.pivot);
+    d.Add(anchoredPosition, last.anchoredPosition);
+    d.Add(sizeDelta, last.sizeDelta);
+    d.Add(t.localPosition(), last.localPosition);
+    d.Add(t.localRotation(), last.localRotation);
+    d.Add(t.localScale(), last.localScale);
+    d.Add(parentRectangle, last.parentRectangle);
+    d.Add(parentToCanvas, last.parentToCanvas);
+    if (d.bits == 0) return;
   }
   recalculate(parentRectangle, parentToCanvas);
   lastInputs_ = currentInputs(parentRectangle, parentToCanvas);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/core/DynamicCastCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -98,10 +99,10 @@ Rect intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-WalkState enter(const GameObject& g, WalkState state, const OutputMap& map) {
+WalkState enter(const GameObject& g, const RectTransform* rt, WalkState state, const OutputMap& map) {
   // Straight over the components: this runs for every node of every canvas every frame.
   for (const auto& component : g.components()) {
-    auto* group = dynamic_cast<CanvasGroup*>(component.get());
+    auto* group = DynamicCastCache::Cast<CanvasGroup>(component.get());
     if (!group || group->destroyRequested() || !group->enabled()) continue;
     if (group->ignoreParentGroups) {
       state.alpha = group->alpha;
@@ -114,7 +115,6 @@ WalkState enter(const GameObject& g, WalkState state, const OutputMap& map) {
     }
   }
   RectMask2D* mask = g.GetComponent<RectMask2D>();
-  RectTransform* rt = g.GetComponent<RectTransform>();
   if (mask && mask->enabled() && rt) {
     auto corners = rt->CanvasCorners();
     for (Vector2& p : corners) p = map(p);
@@ -367,7 +367,7 @@ void drawNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas
   if (!g.activeInHierarchy() || g.destroyRequested()) return;
   RectTransform* rt = g.GetComponent<RectTransform>();
   if (!rt) return;
-  state = enter(g, state, map);
+  state = enter(g, rt, state, map);
   Graphic* graphic = g.GetComponent<Graphic>();
   if (graphic && graphic->enabled()) {
     ItemLook look(g.name);
@@ -401,24 +401,53 @@ void drawNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas
   for (Transform* child : g.transform().children()) drawNode(child->gameObject(), state, map, canvas, scratch, out);
 }
 
+// A screen point in a rect's space, the rect's root canvas known.
+bool screenToLocalUnder(const RectTransform& rect, const Canvas& root, Vector2 screenPoint, Vector2& local) {
+  if (root.renderMode == Canvas::RenderMode::WorldSpace) {
+    Vector2 world;
+    if (!screenToWorld(screenPoint, world)) return false;
+    local = rect.localToCanvas().Inverse().MultiplyPoint(world);
+    return true;
+  }
+  const float sf = root.scaleFactor();
+  const Vector2 c{screenPoint.x / sf, (static_cast<float>(Screen::height()) - screenPoint.y) / sf};
+  local = rect.localToCanvas().Inverse().MultiplyPoint(c);
+  return true;
+}
+
+// The walk starts at the root, so the search up the parents for it is not made at every node.
+bool containsScreenPoint(const RectTransform& rect, const Canvas& root, Vector2 screenPoint) {
+  Vector2 local;
+  return screenToLocalUnder(rect, root, screenPoint, local) && rect.rect().Contains(local);
+}
+
 void raycastNode(GameObject& g, WalkState state, const OutputMap& map, const Canvas& canvas, Vector2 point,
                  Vector2 outputPoint, int& depth, std::vector<RaycastResult>& out) {
   if (!g.activeInHierarchy() || g.destroyRequested()) return;
   RectTransform* rt = g.GetComponent<RectTransform>();
   if (!rt) return;
-  state = enter(g, state, map);
+  state = enter(g, rt, state, map);
   ++depth;
   Graphic* graphic = g.GetComponent<Graphic>();
   // A page faded out to nothing takes no pointers: an invisible page left over a visible one
   // would otherwise swallow every tap meant for the buttons below it.
   if (graphic && graphic->enabled() && graphic->raycastTarget && state.blocks && state.alpha > 0.0f &&
       (!state.clip || state.clip->Contains(outputPoint)) &&
-      UISystem::ContainsScreenPoint(*rt, point)) {
+      containsScreenPoint(*rt, canvas, point)) {
     out.push_back({&g, graphic, canvas.sortingOrder, depth, map.world});
   }
   for (Transform* child : g.transform().children()) {
     raycastNode(child->gameObject(), state, map, canvas, point, outputPoint, depth, out);
   }
+}
+
+constexpr std::size_t k_FetchAhead = 16;
+
+// Asks for an object's memory ahead of its use; no effect on what the program does.
+void Prefetch(const void* object, std::size_t size) {
+  const char* bytes = static_cast<const char*>(object);
+  for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
+  __builtin_prefetch(bytes + size - 1);  // the last line, when the object straddles one more
 }
 
 void layoutNode(RectTransform& node) {
@@ -523,6 +552,13 @@ void UISystem::layoutCanvas(Canvas& canvas) {
   for (std::size_t i = 0; i < steps.size();) {
     const LayoutStep& step = steps[i];
     RectTransform& node = *step.rect;
+    // Nearly every rectangle is as it was, so the time goes in fetching them from memory: the
+    // ones a few steps on are asked for now (their objects first, then, once those have had
+    // time to come, the transforms they point to).
+    if (i + k_FetchAhead < steps.size()) Prefetch(steps[i + k_FetchAhead].rect, sizeof(RectTransform));
+    if (i + k_FetchAhead / 2 < steps.size()) {
+      Prefetch(&steps[i + k_FetchAhead / 2].rect->gameObject().transform(), sizeof(Transform));
+    }
     if (i > 0) {
       // One going away this frame no longer counts, nor does anything below it.
       if (node.destroyRequested()) {
@@ -646,18 +682,8 @@ Vector2 UISystem::LocalToScreen(const RectTransform& rect, Vector2 local) {
 }
 
 bool UISystem::ScreenToLocal(const RectTransform& rect, Vector2 screenPoint, Vector2& local) {
-  Canvas* canvas = RootCanvasOf(rect.gameObject());
-  if (!canvas) return false;
-  if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
-    Vector2 world;
-    if (!screenToWorld(screenPoint, world)) return false;
-    local = rect.localToCanvas().Inverse().MultiplyPoint(world);
-    return true;
-  }
-  const float sf = canvas->scaleFactor();
-  const Vector2 c{screenPoint.x / sf, (static_cast<float>(Screen::height()) - screenPoint.y) / sf};
-  local = rect.localToCanvas().Inverse().MultiplyPoint(c);
-  return true;
+  const Canvas* canvas = RootCanvasOf(rect.gameObject());
+  return canvas && screenToLocalUnder(rect, *canvas, screenPoint, local);
 }
 
 bool UISystem::ContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
