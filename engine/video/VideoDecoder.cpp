@@ -12,7 +12,6 @@ extern "C" {
 #include <dlfcn.h>
 
 #include <cstring>
-#include <mutex>
 #include <string>
 
 namespace engine {
@@ -64,82 +63,41 @@ void* openLibrary(const char* name, std::string& error) {
   return library;
 }
 
-// The libraries while any decoder or probe uses them: opened by the first user and closed when
-// the last lets go, so the level after a cut-scene does not carry them (about 20 MB here).
-struct Libraries {
-  Ffmpeg functions;
-  void* handles[4] = {};
-  int users = 0;
-};
-
-std::mutex& librariesLock() {
-  static std::mutex lock;
-  return lock;
+// Loaded once for the process (from the player's thread or the decoder's) and kept.
+const Ffmpeg& ffmpeg() {
+  static const Ffmpeg libraries = [] {
+    Ffmpeg f;
+    void* util = openLibrary("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), f.error);
+    void* codec = openLibrary("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), f.error);
+    void* format = openLibrary("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), f.error);
+    void* scale = openLibrary("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR), f.error);
+    f.loaded = util && codec && format && scale &&
+        bind(util, "av_strerror", f.av_strerror, f.error) &&
+        bind(codec, "avcodec_get_name", f.avcodec_get_name, f.error) &&
+        bind(scale, "sws_freeContext", f.sws_freeContext, f.error) &&
+        bind(codec, "av_packet_free", f.av_packet_free, f.error) &&
+        bind(util, "av_frame_free", f.av_frame_free, f.error) &&
+        bind(codec, "avcodec_free_context", f.avcodec_free_context, f.error) &&
+        bind(format, "avformat_close_input", f.avformat_close_input, f.error) &&
+        bind(format, "avformat_open_input", f.avformat_open_input, f.error) &&
+        bind(format, "avformat_find_stream_info", f.avformat_find_stream_info, f.error) &&
+        bind(format, "av_find_best_stream", f.av_find_best_stream, f.error) &&
+        bind(codec, "avcodec_alloc_context3", f.avcodec_alloc_context3, f.error) &&
+        bind(codec, "avcodec_parameters_to_context", f.avcodec_parameters_to_context, f.error) &&
+        bind(codec, "avcodec_open2", f.avcodec_open2, f.error) &&
+        bind(util, "av_frame_alloc", f.av_frame_alloc, f.error) &&
+        bind(codec, "av_packet_alloc", f.av_packet_alloc, f.error) &&
+        bind(codec, "avcodec_receive_frame", f.avcodec_receive_frame, f.error) &&
+        bind(util, "av_frame_unref", f.av_frame_unref, f.error) &&
+        bind(format, "av_read_frame", f.av_read_frame, f.error) &&
+        bind(codec, "avcodec_send_packet", f.avcodec_send_packet, f.error) &&
+        bind(codec, "av_packet_unref", f.av_packet_unref, f.error) &&
+        bind(scale, "sws_getCachedContext", f.sws_getCachedContext, f.error) &&
+        bind(scale, "sws_scale", f.sws_scale, f.error);
+    return f;
+  }();
+  return libraries;
 }
-
-Libraries& libraries() {
-  static Libraries loaded;
-  return loaded;
-}
-
-void open(Libraries& l) {
-  Ffmpeg& f = l.functions;
-  void* util = l.handles[0] = openLibrary("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR), f.error);
-  void* codec = l.handles[1] = openLibrary("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR), f.error);
-  void* format = l.handles[2] = openLibrary("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR), f.error);
-  void* scale = l.handles[3] = openLibrary("libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR), f.error);
-  f.loaded = util && codec && format && scale &&
-      bind(util, "av_strerror", f.av_strerror, f.error) &&
-      bind(codec, "avcodec_get_name", f.avcodec_get_name, f.error) &&
-      bind(scale, "sws_freeContext", f.sws_freeContext, f.error) &&
-      bind(codec, "av_packet_free", f.av_packet_free, f.error) &&
-      bind(util, "av_frame_free", f.av_frame_free, f.error) &&
-      bind(codec, "avcodec_free_context", f.avcodec_free_context, f.error) &&
-      bind(format, "avformat_close_input", f.avformat_close_input, f.error) &&
-      bind(format, "avformat_open_input", f.avformat_open_input, f.error) &&
-      bind(format, "avformat_find_stream_info", f.avformat_find_stream_info, f.error) &&
-      bind(format, "av_find_best_stream", f.av_find_best_stream, f.error) &&
-      bind(codec, "avcodec_alloc_context3", f.avcodec_alloc_context3, f.error) &&
-      bind(codec, "avcodec_parameters_to_context", f.avcodec_parameters_to_context, f.error) &&
-      bind(codec, "avcodec_open2", f.avcodec_open2, f.error) &&
-      bind(util, "av_frame_alloc", f.av_frame_alloc, f.error) &&
-      bind(codec, "av_packet_alloc", f.av_packet_alloc, f.error) &&
-      bind(codec, "avcodec_receive_frame", f.avcodec_receive_frame, f.error) &&
-      bind(util, "av_frame_unref", f.av_frame_unref, f.error) &&
-      bind(format, "av_read_frame", f.av_read_frame, f.error) &&
-      bind(codec, "avcodec_send_packet", f.avcodec_send_packet, f.error) &&
-      bind(codec, "av_packet_unref", f.av_packet_unref, f.error) &&
-      bind(scale, "sws_getCachedContext", f.sws_getCachedContext, f.error) &&
-      bind(scale, "sws_scale", f.sws_scale, f.error);
-}
-
-void acquireLibraries() {
-  std::lock_guard<std::mutex> hold(librariesLock());
-  Libraries& l = libraries();
-  if (l.users++ == 0) open(l);
-}
-
-void releaseLibraries() {
-  std::lock_guard<std::mutex> hold(librariesLock());
-  Libraries& l = libraries();
-  if (l.users <= 0 || --l.users > 0) return;
-  for (int i = 3; i >= 0; --i) {
-    if (l.handles[i]) dlclose(l.handles[i]);
-  }
-  l = Libraries{};
-}
-
-// The functions, valid between a user's acquire and release (the table changes only while no
-// one holds it).
-const Ffmpeg& ffmpeg() { return libraries().functions; }
-
-// A probe's hold on the libraries, for its one call.
-struct LibraryUse {
-  LibraryUse() { acquireLibraries(); }
-  ~LibraryUse() { releaseLibraries(); }
-  LibraryUse(const LibraryUse&) = delete;
-  LibraryUse& operator=(const LibraryUse&) = delete;
-};
 
 std::string describe(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -180,10 +138,7 @@ VideoInfo describeStream(const AVFormatContext& format, const AVStream& stream) 
 
 }  // namespace
 
-VideoDecoder::~VideoDecoder() {
-  close();
-  if (holdsLibraries_) releaseLibraries();
-}
+VideoDecoder::~VideoDecoder() { close(); }
 
 void VideoDecoder::close() {
   // A decoder that never opened a file has nothing to free, and loads nothing to say so.
@@ -207,7 +162,6 @@ bool VideoDecoder::fail(const std::string& what, int code) {
 }
 
 std::optional<VideoInfo> VideoDecoder::Probe(const std::string& path, std::string& error) {
-  LibraryUse use;
   if (!ffmpeg().loaded) {
     error = path + " could not be opened: " + ffmpeg().error;
     return std::nullopt;
@@ -236,10 +190,6 @@ bool VideoDecoder::Open(const std::string& path) {
   close();
   error_.clear();
   flushing_ = ended_ = false;
-  if (!holdsLibraries_) {
-    acquireLibraries();
-    holdsLibraries_ = true;
-  }
   if (!ffmpeg().loaded) return fail(path + " could not be opened: " + ffmpeg().error, 0);
   if (int code = ffmpeg().avformat_open_input(&format_, path.c_str(), nullptr, nullptr); code < 0) {
     return fail(path + " could not be opened", code);

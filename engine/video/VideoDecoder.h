@@ -53,7 +53,6 @@ class VideoDecoder {
   double startTime_ = 0.0;
   bool flushing_ = false;
   bool ended_ = false;
-  bool holdsLibraries_ = false;  // ffmpeg's libraries stay open while this decoder lives
   VideoInfo info_;
   std::string error_;
 };
