@@ -31,6 +31,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogCapture.h"
 #include "engine/files/Paths.h"
+#include "tests/support/SilentAudioDriver.h"
 
 namespace {
 
@@ -262,23 +263,19 @@ TEST(AudioContent, TheGroundOfEveryLevelNamesItsMaterialForTheFootsteps) {
 class MixerOnSilentDriver {
  public:
   MixerOnSilentDriver() {
-    if (const char* was = std::getenv("SDL_AUDIODRIVER")) previous_ = was;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
   }
   ~MixerOnSilentDriver() {
     if (open_) Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (previous_) setenv("SDL_AUDIODRIVER", previous_->c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
   }
   MixerOnSilentDriver(const MixerOnSilentDriver&) = delete;
   MixerOnSilentDriver& operator=(const MixerOnSilentDriver&) = delete;
   bool open() const { return open_; }
 
  private:
+  testsupport::SilentAudioDriver driver_;  // chosen before the mixer opens, put back after it closes
   bool open_ = false;
-  std::optional<std::string> previous_;
 };
 
 struct ChunkDeleter {

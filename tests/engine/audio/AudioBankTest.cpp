@@ -7,6 +7,7 @@
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/LogCapture.h"
+#include "tests/support/SilentAudioDriver.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(WavFile, RoundTripsAndRejectsWhatItCannotPlay) {
 }
 
 TEST(MixerAudioBackend, PlaysOnSdlsSilentDriver) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testsupport::SilentAudioDriver silent;
   auto mixer = engine::MixerAudioBackend::Open();
   if (!mixer) GTEST_SKIP() << "SDL has no dummy audio driver here";
   engine::SoundData s;
