@@ -31,6 +31,19 @@ std::string readRange(std::ifstream& in, std::uint64_t from, std::size_t count) 
   return bytes;
 }
 
+// The identification header: type 1, "vorbis", version, channels, rate; a stream this game
+// cannot play is refused with its reason.
+bool readIdentification(std::string_view id, SoundData& sound, std::string* error) {
+  if (id.size() < 16 || id[0] != 1 || id.substr(1, 6) != "vorbis") return fail(error, "the stream is not Vorbis");
+  sound.channels = static_cast<unsigned char>(id[11]);
+  sound.sampleRate = static_cast<int>(readLittle(id, 12, 4));
+  if (sound.channels < 1 || sound.channels > 2 || sound.sampleRate < 8000 || sound.sampleRate > 192000) {
+    return fail(error, "unsupported Vorbis stream (" + std::to_string(sound.channels) + " channels at " +
+                           std::to_string(sound.sampleRate) + " Hz)");
+  }
+  return true;
+}
+
 }  // namespace
 
 bool OggVorbisFile::LooksLikeOgg(std::string_view bytes) { return bytes.substr(0, 4) == "OggS"; }
@@ -68,17 +81,11 @@ std::optional<SoundData> OggVorbisFile::ReadFile(const std::string& path, std::s
     const std::string page = first.substr(0, std::min(first.size(), k_PageHeader + segments + body));
     // A page of its own parses only with a position; the header's fields are all that is taken.
     const std::string_view id = std::string_view(page).substr(std::min(page.size(), k_PageHeader + segments));
-    if (!LooksLikeOgg(page) || id.size() < 16 || id[0] != 1 || id.substr(1, 6) != "vorbis") {
+    if (!LooksLikeOgg(page)) {
       fail(error, "the stream is not Vorbis");
       return std::nullopt;
     }
-    sound.channels = static_cast<unsigned char>(id[11]);
-    sound.sampleRate = static_cast<int>(readLittle(id, 12, 4));
-    if (sound.channels < 1 || sound.channels > 2 || sound.sampleRate < 8000 || sound.sampleRate > 192000) {
-      fail(error, "unsupported Vorbis stream (" + std::to_string(sound.channels) + " channels at " +
-                      std::to_string(sound.sampleRate) + " Hz)");
-      return std::nullopt;
-    }
+    if (!readIdentification(id, sound, error)) return std::nullopt;
   }
   const std::string tail = readRange(in, size - k_MaxPage, k_MaxPage);
   std::uint64_t lastGranule = 0;
@@ -120,21 +127,7 @@ std::optional<SoundData> OggVorbisFile::Parse(std::string_view bytes, std::strin
       fail(error, "the page at byte " + std::to_string(at) + " claims more than is there");
       return std::nullopt;
     }
-    if (pages == 0) {
-      // The identification header: type 1, "vorbis", version, channels, rate.
-      const std::string_view id = bytes.substr(bodyAt, body);
-      if (id.size() < 16 || id[0] != 1 || id.substr(1, 6) != "vorbis") {
-        fail(error, "the stream is not Vorbis");
-        return std::nullopt;
-      }
-      sound.channels = static_cast<unsigned char>(id[11]);
-      sound.sampleRate = static_cast<int>(readLittle(id, 12, 4));
-      if (sound.channels < 1 || sound.channels > 2 || sound.sampleRate < 8000 || sound.sampleRate > 192000) {
-        fail(error, "unsupported Vorbis stream (" + std::to_string(sound.channels) + " channels at " +
-                        std::to_string(sound.sampleRate) + " Hz)");
-        return std::nullopt;
-      }
-    }
+    if (pages == 0 && !readIdentification(bytes.substr(bodyAt, body), sound, error)) return std::nullopt;
     // Pages that end no packet carry all ones; the last real position is the stream's length.
     const std::uint64_t granule = readLittle(bytes, at + 6, 8);
     if (granule != ~std::uint64_t{0}) lastGranule = granule;
