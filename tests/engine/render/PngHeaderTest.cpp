@@ -9,6 +9,7 @@
 #include "engine/files/Paths.h"
 #include "engine/render/PngHeader.h"
 #include "tests/support/CaseNames.h"
+#include "tests/support/PngHeaderBytes.h"
 #include "tests/support/TestDirectory.h"
 
 namespace {
@@ -27,13 +28,6 @@ struct DamagedCase {
 };
 void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
 
-std::string header(const std::string& type, unsigned char w0, unsigned char h0) {
-  std::string b = "\x89PNG\r\n\x1a\n";
-  b += std::string("\0\0\0\x0d", 4) + type;
-  b += std::string("\0\0\0", 3) + static_cast<char>(w0) + std::string("\0\0\0", 3) + static_cast<char>(h0);
-  return b;
-}
-
 class PngHeaderDamaged : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(PngHeaderDamaged, AFileThatIsNoWholePngHeaderGivesNoSize) {
@@ -47,10 +41,10 @@ TEST_P(PngHeaderDamaged, AFileThatIsNoWholePngHeaderGivesNoSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PngHeaderDamaged,
-    ::testing::Values(DamagedCase{"an empty file", ""}, DamagedCase{"a header cut short", header("IHDR", 4, 4).substr(0, 20)},
+    ::testing::Values(DamagedCase{"an empty file", ""}, DamagedCase{"a header cut short", testsupport::PngHeaderBytes(4, 4).substr(0, 20)},
                       DamagedCase{"a text file", "width 4 height 4, honestly, this is a picture"},
-                      DamagedCase{"a first chunk that is not the header", header("IDAT", 4, 4)},
-                      DamagedCase{"a zero width", header("IHDR", 0, 4)}),
+                      DamagedCase{"a first chunk that is not the header", testsupport::PngHeaderBytes(4, 4, "IDAT")},
+                      DamagedCase{"a zero width", testsupport::PngHeaderBytes(0, 4)}),
     testsupport::NameOfCase{});
 
 TEST(PngHeader, AMissingFileGivesNoSize) {

@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "support/TestDirectory.h"
 #include "tests/support/ScopedGlobals.h"
+#include "tests/support/PngHeaderBytes.h"
 
 namespace rendertest {
 
@@ -46,13 +47,7 @@ class RenderTestScene : public ::testing::Test {
   // Only the header is read headless: enough to give the picture its size.
   void writePng(const std::string& name, unsigned w, unsigned h) {
     std::ofstream out(dir_ / name, std::ios::binary);
-    const unsigned char head[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    out.write(reinterpret_cast<const char*>(head), 16);
-    for (unsigned v : {w, h}) {
-      const unsigned char be[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
-                                   static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
-      out.write(reinterpret_cast<const char*>(be), 4);
-    }
+    out << testsupport::PngHeaderBytes(w, h);
   }
   void frames(int n, double dt = 0.1) {
     for (int i = 0; i < n; ++i) engine_->Frame(dt);

@@ -23,6 +23,7 @@
 #include "engine/ui/UISystem.h"
 #include "support/TestDirectory.h"
 #include "tests/support/ScopedGlobals.h"
+#include "tests/support/PngHeaderBytes.h"
 
 namespace {
 
@@ -71,13 +72,7 @@ class SpritesByAddress : public ::testing::Test {
   void WritePngHeader(const std::string& relative, unsigned w, unsigned h) {
     std::filesystem::create_directories((dir_ / relative).parent_path());
     std::ofstream out(dir_ / relative, std::ios::binary);
-    const unsigned char head[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    out.write(reinterpret_cast<const char*>(head), 16);
-    for (unsigned v : {w, h}) {
-      const unsigned char be[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
-                                   static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
-      out.write(reinterpret_cast<const char*>(be), 4);
-    }
+    out << testsupport::PngHeaderBytes(w, h);
   }
   engine::AssetLoadResult<engine::Sprite> Load(const std::string& key) {
     auto task = engine::Assets::LoadAssetAsync<engine::Sprite>(key);
