@@ -443,6 +443,10 @@ void raycastNode(GameObject& g, WalkState state, const OutputMap& map, const Can
 
 constexpr std::size_t k_FetchAhead = 16;
 
+bool SameMatrix(const UIMatrix& p, const UIMatrix& q) {
+  return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+
 // Asks for an object's memory ahead of its use; no effect on what the program does.
 void Prefetch(const void* object, std::size_t size) {
   const char* bytes = static_cast<const char*>(object);
@@ -545,8 +549,15 @@ void UISystem::layoutCanvas(Canvas& canvas) {
   }
   const ObjectStore& objects = Engine::Current().objects();
   const std::uint64_t version = objects.hierarchyVersion();
-  const LayoutPlan& plan = layoutPlanFor(canvas, *rt);
+  LayoutPlan& plan = layoutPlanFor(canvas, *rt);
   const std::vector<LayoutStep>& steps = plan.steps;
+  const Rect rootRect = rt->rect();
+  const UIMatrix& rootToCanvas = rt->localToCanvas();
+  const bool rootMoved = !(rootRect == plan.rootRect) || !SameMatrix(rootToCanvas, plan.rootToCanvas);
+  const bool hiddenToo = !plan.hiddenLaidOut || rootMoved;
+  plan.hiddenLaidOut = true;
+  plan.rootRect = rootRect;
+  plan.rootToCanvas = rootToCanvas;
   // The same work as a walk of the tree, parents first: each rectangle inside its parent's, its
   // fitter between two passes, then its group arranging its children before they are laid out.
   for (std::size_t i = 0; i < steps.size();) {
@@ -560,8 +571,9 @@ void UISystem::layoutCanvas(Canvas& canvas) {
       Prefetch(&steps[i + k_FetchAhead / 2].rect->gameObject().transform(), sizeof(Transform));
     }
     if (i > 0) {
-      // One going away this frame no longer counts, nor does anything below it.
-      if (node.destroyRequested()) {
+      // One going away this frame no longer counts, nor does anything below it; nor, most
+      // frames, does a hidden one (most of a canvas is screens not shown).
+      if (node.destroyRequested() || (!hiddenToo && !node.gameObject().activeInHierarchy())) {
         i = step.end;
         continue;
       }

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RaycastResult.h"
 #include "engine/ui/UIDrawItem.h"
+#include "engine/ui/UIMatrix.h"
 
 namespace engine {
 
@@ -80,6 +82,13 @@ class UISystem : public EngineSystem {
   struct LayoutPlan {
     const Canvas* canvas = nullptr;
     std::vector<LayoutStep> steps;
+    // Hidden rectangles are laid out with the rest when the plan is new and whenever the
+    // canvas's own rectangle changes (a resize), so that a screen about to be shown, or read
+    // while hidden, has the rectangle its anchors give; between those, a frame lays out only
+    // what is active.
+    bool hiddenLaidOut = false;
+    Rect rootRect;
+    UIMatrix rootToCanvas;
   };
   LayoutPlan& layoutPlanFor(const Canvas& canvas, RectTransform& root);
   std::vector<LayoutPlan> layoutPlans_;

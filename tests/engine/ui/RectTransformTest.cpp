@@ -163,6 +163,27 @@ TEST_F(UIRects, SafeAreaAnchorsKeepAPanelClearOfACutOut) {
   EXPECT_EQ(whole, (engine::Rect{0, 0, 1920, 1080}));
 }
 
+// Frames lay out only what is shown; a hidden screen must still have the rectangle its anchors
+// give when it is read while hidden or drawn on the frame it is shown.
+TEST_F(UIRects, AHiddenScreenKeepsTheRectangleItsAnchorsGiveAndIsLaidOutWhenShown) {
+  auto* screen = MakeRect("Screen", nullptr, {0, 0}, {1, 1}, {0, 0});
+  auto* panel = MakeRect("Panel", &screen->gameObject(), {0.25f, 0.25f}, {0.75f, 0.75f}, {0, 0});
+  screen->gameObject().SetActive(false);
+  Frame();
+  uitest::ExpectRectNear(ScreenRect(*panel), {480, 270, 960, 540});
+
+  // A new screen size reaches it while it is hidden.
+  engine::Screen::SetSize(1280, 1024);
+  Frame();
+  uitest::ExpectRectNear(ScreenRect(*panel), {320, 256, 640, 512});
+
+  // Moved while hidden, then shown: it is where it was put by the time it is drawn.
+  panel->anchoredPosition = {96.0f, 0.0f};  // canvas units: 64 px at two thirds of the reference width
+  screen->gameObject().SetActive(true);
+  ui_->Draw();
+  uitest::ExpectRectNear(ScreenRect(*panel), {384, 256, 640, 512});
+}
+
 TEST_F(UIRects, CanvasScaleFactorFollowsTheWidthUnlessMatchedToHeight) {
   EXPECT_FLOAT_EQ(canvas_->ScaleFactorFor(1280, 720), 1280.0f / 1920.0f);
   EXPECT_FLOAT_EQ(canvas_->ScaleFactorFor(2560, 1000), 2560.0f / 1920.0f);
