@@ -130,11 +130,22 @@ void RenderSystem::Draw() {
     if (drawn) r->Simulate(dt, unscaledDt);
     bool visible = false;
     if (drawn) {
+      // With nothing drawn, what the camera sees counts only where something watches it.
+      if (!draw && !r->visibilityWatched()) {
+        r->passOverVisibility();
+        continue;
+      }
       visible = r->VisibleIn(context.viewRect());
       if (visible && draw) r->Submit(context);
     }
-    if (visible != r->isVisible()) seen.emplace_back(Ref<Renderer>(r), visible);
+    if (r->visibilityUnknown()) {
+      r->settleVisibility(visible);
+    } else if (visible != r->visibleAsReported()) {
+      seen.emplace_back(Ref<Renderer>(r), visible);
+    }
   }
+  lastView_ = context.viewRect();
+  hasDrawn_ = true;
   if (draw) {
     for (Text* t : texts) {
       if (t->destroyRequested() || !t->enabled() || t->gameObject().destroyRequested() ||

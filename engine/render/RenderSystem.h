@@ -9,6 +9,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/DrawCommand.h"
 #include "engine/render/RenderBackend.h"
@@ -60,6 +61,9 @@ class RenderSystem : public EngineSystem {
   bool skipDrawing() const { return skipDrawing_; }
   // Whether this frame draws: not skipping, or a screenshot is due.
   bool drawsThisFrame() const { return !skipDrawing_ || screenshot_.has_value(); }
+  // The camera's view (world units) of the last frame, drawn or not, once there was one.
+  bool hasDrawn() const { return hasDrawn_; }
+  Rect lastView() const { return lastView_; }
   // This frame's commands, sorted, as submitted.
   const std::vector<DrawCommand>& lastFrame() const { return sorted_; }
   // Other facilities (the UI) add their own commands here before the sort, each made by
@@ -77,6 +81,8 @@ class RenderSystem : public EngineSystem {
   Event<std::vector<DrawCommand>&> collecting_;
   std::vector<std::function<bool(const GameObject&)>> textOwners_;
   bool skipDrawing_ = false;
+  bool hasDrawn_ = false;
+  Rect lastView_;
   // Kept from frame to frame so that a frame reuses their room.
   // Plain pointers, held only inside Draw: a destroy is deferred to the end of the frame, so
   // nothing gathered goes away before the drawing is done.

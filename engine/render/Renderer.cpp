@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/FieldIO.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TransformChain.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayers.h"
 
 namespace engine {
@@ -21,6 +23,19 @@ int Renderer::sortingLayerIndex() const { return SortingLayers::IndexOf(sortingL
 bool Renderer::VisibleIn(const Rect& view) const {
   const Rect bounds = worldBounds();
   return (bounds.width > 0.0f || bounds.height > 0.0f) && Overlaps(bounds, view);
+}
+
+bool Renderer::isVisible() const {
+  if (!visibilityRead_) {
+    visibilityRead_ = true;
+    if (visibilityUnknown_) {
+      const RenderSystem* render = RenderSystem::Current();
+      visible_ = render && render->hasDrawn() && enabled() && gameObject().activeInHierarchy() &&
+                 VisibleIn(render->lastView());
+      visibilityUnknown_ = false;
+    }
+  }
+  return visible_;
 }
 
 void Renderer::reportVisible(bool visible) {

@@ -33,7 +33,10 @@ class Renderer : public Component {
   Material& material() { return material_; }
   const Material& material() const { return material_; }
 
-  bool isVisible() const { return visible_; }
+  // Whether the camera saw it in the last frame drawn. A frame that draws nothing (headless)
+  // works this out only for renderers something watches: one with a listener on the events
+  // below, or one read here, from its first read on (that read works it out for the last view).
+  bool isVisible() const;
   Event<>& becameVisible() { return becameVisible_; }
   Event<>& becameInvisible() { return becameInvisible_; }
 
@@ -48,6 +51,17 @@ class Renderer : public Component {
 
   // Engine-internal: the render system reports what the camera saw this frame.
   void reportVisible(bool visible);
+  // Engine-internal, for frames that draw nothing: whether anything watches what the camera
+  // sees of it; one nothing watches is passed over and marked as not known.
+  bool visibilityWatched() const { return visibilityRead_ || !becameVisible_.empty() || !becameInvisible_.empty(); }
+  void passOverVisibility() { visibilityUnknown_ = true; }
+  bool visibilityUnknown() const { return visibilityUnknown_; }
+  // Takes what the camera sees now as known, with no events: nothing was watching when it changed.
+  void settleVisibility(bool visible) {
+    visible_ = visible;
+    visibilityUnknown_ = false;
+  }
+  bool visibleAsReported() const { return visible_; }
 
  protected:
   static Rect boundsOf(const Transform& transform, Vector2 localMin, Vector2 localMax);
@@ -60,7 +74,9 @@ class Renderer : public Component {
   std::string sortingLayer_ = "Default";
   int sortingOrder_ = 0;
   Material material_;
-  bool visible_ = false;
+  mutable bool visible_ = false;
+  mutable bool visibilityRead_ = false;
+  mutable bool visibilityUnknown_ = false;
   Event<> becameVisible_;
   Event<> becameInvisible_;
 };

@@ -294,6 +294,45 @@ TEST_F(RenderTest, VisibilityChangesAreReportedInPairs) {
   EXPECT_EQ(find("mover"), nullptr) << "culled";
 }
 
+// Headless frames work visibility out only where something watches it: the watchers must see
+// exactly what they see when frames are drawn.
+TEST_F(RenderTest, AFrameThatDrawsNothingReportsVisibilityToItsWatchersAsADrawnFrameDoes) {
+  std::vector<std::string> seen[2];
+  for (int headless = 0; headless < 2; ++headless) {
+    engine::RenderSystem::Current()->SetSkipDrawing(headless == 1);
+    camera_->transform().SetPosition({0, 0, -10});
+    auto* s = shape("mover", "Default", 0, {100, 0, 0});
+    shape("bystander", "Default", 0);  // watched by nothing
+    std::vector<std::string>& events = seen[headless];
+    s->becameVisible().Subscribe([&] { events.push_back("visible"); });
+    s->becameInvisible().Subscribe([&] { events.push_back("invisible"); });
+    frames(2);
+    s->transform().SetPosition({0, 0, 0});
+    frames(2);
+    camera_->transform().SetPosition({200, 0, -10});
+    frames(1);
+    World::Destroy(&s->gameObject());
+    frames(1);
+  }
+  EXPECT_THAT(seen[0], ElementsAre("visible", "invisible"));
+  EXPECT_EQ(seen[1], seen[0]);
+}
+
+TEST_F(RenderTest, ARendererNothingWatchedIsSeenAsTheCameraSeesItFromItsFirstRead) {
+  engine::RenderSystem::Current()->SetSkipDrawing(true);
+  auto* near = shape("near", "Default", 0);
+  auto* far = shape("far", "Default", 0, {100, 0, 0});
+  frames(3);
+  EXPECT_TRUE(near->isVisible());
+  EXPECT_FALSE(far->isVisible());
+  // Read once, they are watched: what follows is worked out frame by frame.
+  near->transform().SetPosition({100, 0, 0});
+  far->transform().SetPosition({0, 0, 0});
+  frames(1);
+  EXPECT_FALSE(near->isVisible());
+  EXPECT_TRUE(far->isVisible());
+}
+
 TEST_F(RenderTest, CameraConvertsScreenAndWorldPoints) {
   camera_->transform().SetPosition({10, 5, -10});
   camera_->orthographicSize = 3.0f;
