@@ -41,6 +41,11 @@ class Controller {
   // The raw value as a backend or a test left it.
   void SetRawValue(int elementIdentifierId, float value);
   float GetRawValue(int elementIdentifierId) const;
+  // Every element with a raw value other than zero (the rest read zero), in no order.
+  template <class Visit>
+  void ForEachRawValue(Visit visit) const {
+    for (const auto& [id, value] : raw_) visit(id, value);
+  }
   // A button that went down since the last snapshot, even if it is up again already.
   bool WasPressedSinceSnapshot(int elementIdentifierId) const { return pressedSinceSnapshot_.count(elementIdentifierId) > 0; }
   void SetButton(int elementIdentifierId, bool pressed) { SetRawValue(elementIdentifierId, pressed ? 1.0f : 0.0f); }

@@ -222,7 +222,11 @@ double InputSystem::realTime() const { return engine_.time().unscaledTime; }
 void InputSystem::PollInput() {
   if (options_.pumpSdlEvents) sdl_->Pump();
   rawKeysPrevious_ = rawKeys_;
-  for (std::size_t code = 0; code < rawKeys_.size(); ++code) rawKeys_[code] = keyboard_.GetRawValue(static_cast<int>(code)) > 0.5f;
+  // Only the keys held are visited: asking each of the 512 codes cost a lookup apiece.
+  rawKeys_.reset();
+  keyboard_.ForEachRawValue([this](int code, float value) {
+    if (code >= 0 && static_cast<std::size_t>(code) < rawKeys_.size() && value > 0.5f) rawKeys_[static_cast<std::size_t>(code)] = true;
+  });
   if (keyboardGamepad_) KeyboardGamepad::Feed(keyboard_, *keyboardGamepad_);
 
   std::vector<Controller*>& becameActive = becameActive_;
