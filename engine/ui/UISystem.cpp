@@ -99,30 +99,46 @@ Rect intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-WalkState enter(const GameObject& g, const RectTransform* rt, WalkState state, const OutputMap& map) {
-  // Straight over the components: this runs for every node of every canvas every frame.
-  for (const auto& component : g.components()) {
-    auto* group = DynamicCastCache::Cast<CanvasGroup>(component.get());
-    if (!group || group->destroyRequested() || !group->enabled()) continue;
-    if (group->ignoreParentGroups) {
-      state.alpha = group->alpha;
-      state.interactable = group->interactable;
-      state.blocks = group->blocksRaycasts;
-    } else {
-      state.alpha *= group->alpha;
-      state.interactable = state.interactable && group->interactable;
-      state.blocks = state.blocks && group->blocksRaycasts;
-    }
+void applyGroup(const CanvasGroup& group, WalkState& state) {
+  if (group.destroyRequested() || !group.enabled()) return;
+  if (group.ignoreParentGroups) {
+    state.alpha = group.alpha;
+    state.interactable = group.interactable;
+    state.blocks = group.blocksRaycasts;
+  } else {
+    state.alpha *= group.alpha;
+    state.interactable = state.interactable && group.interactable;
+    state.blocks = state.blocks && group.blocksRaycasts;
   }
-  RectMask2D* mask = g.GetComponent<RectMask2D>();
+}
+
+void applyMask(const RectMask2D* mask, const RectTransform* rt, WalkState& state, const OutputMap& map) {
   if (mask && mask->enabled() && rt) {
     auto corners = rt->CanvasCorners();
     for (Vector2& p : corners) p = map(p);
     const Rect area = boundsOf(corners);
     state.clip = state.clip ? intersect(*state.clip, area) : area;
   }
+}
+
+WalkState enter(const GameObject& g, const RectTransform* rt, WalkState state, const OutputMap& map) {
+  // Straight over the components: this runs for every node of every canvas every frame.
+  for (const auto& component : g.components()) {
+    if (auto* group = DynamicCastCache::Cast<CanvasGroup>(component.get())) applyGroup(*group, state);
+  }
+  applyMask(g.GetComponent<RectMask2D>(), rt, state, map);
   return state;
 }
+
+// A component found when a plan was made, unless it is going away this frame: then what a
+// lookup finds now (another of its kind, or none).
+template <class T>
+T* StillThere(T* found, const GameObject& g) {
+  return !found || !found->destroyRequested() ? found : g.GetComponent<T>();
+}
+
+// The deepest tree a plan walks with its states on the stack; a deeper one is walked as a tree.
+constexpr std::uint32_t k_MaxPlanLevels = 64;
 
 Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -644,8 +660,81 @@ void UISystem::raycastInto(Vector2 screenPoint, std::vector<Canvas*>& roots, std
   for (Canvas* canvas : roots) {
     Vector2 outputPoint = screenPoint;
     if (canvas->renderMode == Canvas::RenderMode::WorldSpace && !screenToWorld(screenPoint, outputPoint)) continue;
-    raycastNode(canvas->gameObject(), WalkState{}, outputFor(*canvas), *canvas, screenPoint, outputPoint, depth, hits);
+    const OutputMap map = outputFor(*canvas);
+    const RaycastPlan& plan = raycastPlanFor(*canvas);
+    const std::vector<RaycastStep>& steps = plan.steps;
+    if (steps.empty()) {
+      raycastNode(canvas->gameObject(), WalkState{}, map, *canvas, screenPoint, outputPoint, depth, hits);
+      continue;
+    }
+    // The same walk as raycastNode's, over the plan: each step's state is its parent's, the
+    // last one entered a level up, taken through its own groups and mask.
+    WalkState states[k_MaxPlanLevels + 1];
+    for (std::size_t i = 0; i < steps.size();) {
+      const RaycastStep& step = steps[i];
+      GameObject& g = *step.object;
+      RectTransform* rt = g.activeInHierarchy() && !g.destroyRequested() ? StillThere(step.rect, g) : nullptr;
+      if (!rt) {
+        i = step.end;
+        continue;
+      }
+      WalkState state = step.level == 0 ? WalkState{} : states[step.level - 1];
+      for (std::uint32_t k = step.groupsBegin; k < step.groupsEnd; ++k) applyGroup(*plan.groups[k], state);
+      applyMask(StillThere(step.mask, g), rt, state, map);
+      ++depth;
+      Graphic* graphic = StillThere(step.graphic, g);
+      if (graphic && graphic->enabled() && graphic->raycastTarget && state.blocks && state.alpha > 0.0f &&
+          (!state.clip || state.clip->Contains(outputPoint)) && containsScreenPoint(*rt, *canvas, screenPoint)) {
+        hits.push_back({&g, graphic, canvas->sortingOrder, depth, map.world});
+      }
+      states[step.level] = state;
+      ++i;
+    }
   }
+}
+
+const UISystem::RaycastPlan& UISystem::raycastPlanFor(const Canvas& canvas) const {
+  const std::uint64_t version = Engine::Current().objects().hierarchyVersion();
+  if (raycastPlansVersion_ != version) {
+    raycastPlans_.clear();
+    raycastPlansVersion_ = version;
+  }
+  for (const RaycastPlan& plan : raycastPlans_) {
+    if (plan.canvas == &canvas) return plan;
+  }
+  RaycastPlan& plan = raycastPlans_.emplace_back();
+  plan.canvas = &canvas;
+  bool tooDeep = false;
+  const auto add = [&](auto& self, GameObject& g, std::uint32_t level) -> void {
+    RectTransform* rt = g.GetComponent<RectTransform>();
+    if (!rt) return;  // nothing below one without a rectangle takes part
+    if (level > k_MaxPlanLevels - 1) {
+      tooDeep = true;
+      return;
+    }
+    const std::size_t index = plan.steps.size();
+    RaycastStep step;
+    step.object = &g;
+    step.rect = rt;
+    step.graphic = g.GetComponent<Graphic>();
+    step.mask = g.GetComponent<RectMask2D>();
+    step.level = level;
+    step.groupsBegin = static_cast<std::uint32_t>(plan.groups.size());
+    for (const auto& component : g.components()) {
+      if (auto* group = DynamicCastCache::Cast<CanvasGroup>(component.get())) plan.groups.push_back(group);
+    }
+    step.groupsEnd = static_cast<std::uint32_t>(plan.groups.size());
+    plan.steps.push_back(step);
+    for (Transform* child : g.transform().children()) self(self, child->gameObject(), level + 1);
+    plan.steps[index].end = plan.steps.size();
+  };
+  add(add, canvas.gameObject(), 0);
+  // A tree deeper than the walk keeps states for is walked as a tree.
+  if (tooDeep) {
+    plan.steps.clear();
+    plan.groups.clear();
+  }
+  return plan;
 }
 
 std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPoint) const {

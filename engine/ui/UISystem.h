@@ -19,6 +19,9 @@ class ContentSizeFitter;
 class LayoutGroup;
 
 class Canvas;
+class CanvasGroup;
+class GameObject;
+class RectMask2D;
 class Selectable;
 class Engine;
 class RectTransform;
@@ -93,6 +96,28 @@ class UISystem : public EngineSystem {
   LayoutPlan& layoutPlanFor(const Canvas& canvas, RectTransform& root);
   std::vector<LayoutPlan> layoutPlans_;
   std::uint64_t layoutPlansVersion_ = 0;
+
+  // A canvas's tree flattened in the pointer's walk order (parents first), with the components
+  // the hit test reads found once: the walk then casts nothing. Built again whenever the
+  // hierarchy or a component list changes; a component going away this frame is looked up again.
+  struct RaycastStep {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;
+    Graphic* graphic = nullptr;
+    RectMask2D* mask = nullptr;
+    std::uint32_t groupsBegin = 0;  // this one's canvas groups in the plan's list, in component order
+    std::uint32_t groupsEnd = 0;
+    std::uint32_t level = 0;  // depth below the canvas
+    std::size_t end = 0;      // one past the last step of this one's subtree
+  };
+  struct RaycastPlan {
+    const Canvas* canvas = nullptr;
+    std::vector<RaycastStep> steps;
+    std::vector<CanvasGroup*> groups;
+  };
+  const RaycastPlan& raycastPlanFor(const Canvas& canvas) const;
+  mutable std::vector<RaycastPlan> raycastPlans_;
+  mutable std::uint64_t raycastPlansVersion_ = 0;
 
   EventSystem events_;
   std::vector<UIDrawItem> items_;

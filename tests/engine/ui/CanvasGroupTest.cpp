@@ -49,6 +49,39 @@ TEST_F(UIGroupsAndRaycasts, GroupsCascadeAlphaInteractableAndBlockingUnlessTheCh
   EXPECT_EQ(ui_->Raycast({960, 540}), &image->gameObject());
 }
 
+// The pointer's walk keeps each canvas's components as it found them; one going away this
+// frame, or one added, must count at once, as a fresh look at the objects would.
+TEST_F(UIGroupsAndRaycasts, RaycastSeesComponentsGoingAndComingWithinTheFrame) {
+  auto* panel = MakeRect("Panel", nullptr, {0, 0}, {1, 1}, {0, 0});
+  // The whole screen's size whatever the panel's, so that it reaches past a shrunk panel.
+  auto* back = MakeImage("Back", &panel->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1920, 1080});
+  auto* front = MakeImage("Front", &panel->gameObject());
+  Frame();
+  ASSERT_EQ(ui_->Raycast({960, 540}), &front->gameObject());
+
+  engine::World::Destroy(front);  // going, not yet gone
+  EXPECT_EQ(ui_->Raycast({960, 540}), &back->gameObject());
+  Frame();
+  auto* again = front->gameObject().AddComponent<engine::Image>();
+  EXPECT_EQ(ui_->Raycast({960, 540}), &again->gameObject());
+
+  auto* group = panel->gameObject().AddComponent<engine::CanvasGroup>();
+  group->blocksRaycasts = false;
+  EXPECT_EQ(ui_->Raycast({960, 540}), nullptr);
+  engine::World::Destroy(group);
+  EXPECT_EQ(ui_->Raycast({960, 540}), &again->gameObject());
+
+  auto* mask = panel->gameObject().AddComponent<engine::RectMask2D>();
+  panel->sizeDelta = {-1800.0f, -1000.0f};  // a 120 x 80 window in the middle
+  Frame();
+  EXPECT_EQ(ui_->Raycast({100, 100}), nullptr) << "outside the mask";
+  engine::World::Destroy(mask);
+  EXPECT_EQ(ui_->Raycast({100, 100}), &back->gameObject()) << "the back image reaches past the panel once unmasked";
+
+  engine::World::Destroy(&panel->gameObject());
+  EXPECT_EQ(ui_->Raycast({960, 540}), nullptr);
+}
+
 TEST_F(UIGroupsAndRaycasts, RaycastFindsTheTopmostTargetBySortOrderThenSiblingOrder) {
   auto* back = MakeImage("Back", nullptr, {0, 0}, {1, 1}, {0, 0});
   auto* front = MakeImage("Front", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 200});
