@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,10 @@ class ShippedGlyphs : public ::testing::Test {
     engine::InputSystem::Install(*engine_, options);
     auto sets = engine::Assets::LoadAssetsAsync<Velmora::ControllerGlyphData>("ControllerGlyphs");
     auto sprites = engine::Assets::LoadAssetAsync<engine::SpriteSet>("UI/ControllerGlyphSprites");
-    for (int i = 0; i < 600 && !(sets.IsDone() && sprites.IsDone()); ++i) engine_->Frame(1.0 / 60.0);
+    // Up to a deadline in real time: the files are read in the background, which a busy
+    // machine can keep behind any fixed number of frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(sets.IsDone() && sprites.IsDone()) && std::chrono::steady_clock::now() < deadline) engine_->Frame(1.0 / 60.0);
     ASSERT_TRUE(sets.IsDone() && sprites.IsDone());
     sets_ = sets.Get();
     sprites_ = sprites.Get().asset;

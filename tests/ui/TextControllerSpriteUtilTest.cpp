@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -28,7 +29,10 @@ class GlyphText : public ::testing::Test {
     options.mouseAsTouch = false;
     input_ = &engine::InputSystem::Install(*engine_, options);
     ASSERT_FALSE(ControllerSpriteMap::IsLoaded()) << "the sets load on first use";
-    for (int i = 0; i < 600 && !ControllerSpriteMap::IsLoaded(); ++i) engine_->Frame(1.0 / 60.0);
+    // Up to a deadline in real time: the files are read in the background, which a busy
+    // machine can keep behind any fixed number of frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(ControllerSpriteMap::IsLoaded()) && std::chrono::steady_clock::now() < deadline) engine_->Frame(1.0 / 60.0);
     ASSERT_TRUE(ControllerSpriteMap::IsLoaded());
   }
   void TearDown() override { engine_.reset(); }
