@@ -4,13 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/DynamicCastCache.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeSlot.h"
 
 namespace engine {
 
@@ -115,12 +114,19 @@ class ObjectStore {
     std::vector<void*> items;
     std::uint64_t version = 0;
   };
-  mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+  // By type slot; each list stays where it is while the table grows (a visit may search for
+  // another type).
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
+  TypeList& typeList(std::size_t slot) const {
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    if (!typeLists_[slot]) typeLists_[slot] = std::make_unique<TypeList>();
+    return *typeLists_[slot];
+  }
 };
 
 template <class T, class Visit>
 void ObjectStore::ForEachComponentOfType(Visit&& visit) const {
-  TypeList& list = typeLists_[std::type_index(typeid(T))];
+  TypeList& list = typeList(TypeSlot::Of<T>());
   if (list.version != hierarchyVersion_) {
     list.items.clear();
     std::vector<void*>* items = &list.items;

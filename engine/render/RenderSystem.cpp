@@ -91,10 +91,12 @@ void RenderSystem::Draw() {
     all.emplace_back(r);
     return false;
   });
-  objects.ForEachComponentOfType<Text>([&](Text* t) {
-    texts.emplace_back(t);
-    return false;
-  });
+  if (draw) {
+    objects.ForEachComponentOfType<Text>([&](Text* t) {
+      texts.emplace_back(t);
+      return false;
+    });
+  }
 
   Camera* camera = Camera::main();
   const Vector3 cameraPosition = camera ? camera->transform().position() : Vector3{};
