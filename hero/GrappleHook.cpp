@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/DynamicCastCache.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -414,8 +415,8 @@ void GrappleHook::DrawGrapple(engine::SkeletonAnimation& skeleton) {
   if (!h || !bones) return;
   const StateMachine* machine = h->stateMachine.get();
   AState* state = machine ? machine->currentState.get() : nullptr;
-  const bool throwing = dynamic_cast<GrappleStart*>(state) != nullptr;
-  const bool holding = dynamic_cast<GrappleAttach*>(state) != nullptr;
+  const bool throwing = engine::DynamicCastCache::Cast<GrappleStart>(state) != nullptr;
+  const bool holding = engine::DynamicCastCache::Cast<GrappleAttach>(state) != nullptr;
   IWhipHook* anchor = HeldAnchor(h);
 
   // The arm's aim pose.
@@ -428,7 +429,7 @@ void GrappleHook::DrawGrapple(engine::SkeletonAnimation& skeleton) {
         for (int slot : {slotBase_, slotArmL_, slotArmR_}) {
           if (slot >= 0 && slot < static_cast<int>(bones->slots().size())) bones->SetSlotToSetupPose(slot);
         }
-      } else if (!anchor && dynamic_cast<Slipping*>(state) == nullptr) {
+      } else if (!anchor && engine::DynamicCastCache::Cast<Slipping>(state) == nullptr) {
         const float r = BasicUtils::NormalizeRotation(BasicUtils::GetVectorAngle(aim, h->isFacingRight));
         if (auto entry = animation->SetAnimation(Hero::HOOK_AIM_TRACK, k_AimAnimation, false)) {
           entry->timeScale = 0.0f;

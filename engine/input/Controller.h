@@ -55,6 +55,8 @@ class Controller {
   // This frame's snapshot (zero while disabled) and the previous frame's.
   float GetValue(int elementIdentifierId) const;
   float GetPreviousValue(int elementIdentifierId) const;
+  // Whether this frame's snapshot has any element away from zero.
+  bool HasSnapshotValues() const { return !current_.empty(); }
 
   // Engine-internal: takes this frame's snapshot; true when an element became active.
   bool takeSnapshot();

@@ -375,7 +375,8 @@ void InputPlayer::sample() {
   const Keyboard& keyboard = system_.keyboard();
   const int modifiers = keyboard.modifierKeyFlags();
   forEachController([&](Controller* c) {
-    if (!c->enabled()) return;
+    // A controller at rest adds nothing (a binding of an element at zero reads zero).
+    if (!c->enabled() || !c->HasSnapshotValues()) return;
     auto held = maps_.find({c->type(), c->id()});
     if (held == maps_.end()) return;
     for (const auto& m : held->second) {

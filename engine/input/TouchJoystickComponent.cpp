@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/DynamicCastCache.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -167,7 +168,7 @@ void TouchJoystickComponent::showGraphics(bool shown) {
     // Called every frame: the components are walked in place rather than gathered in a list.
     for (const auto& component : part->gameObject().components()) {
       if (component->destroyRequested()) continue;
-      auto* graphic = dynamic_cast<Graphic*>(component.get());
+      auto* graphic = DynamicCastCache::Cast<Graphic>(component.get());
       if (graphic && graphic->enabled() != shown) graphic->SetEnabled(shown);
     }
   }
