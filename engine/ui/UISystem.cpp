@@ -457,17 +457,9 @@ void raycastNode(GameObject& g, WalkState state, const OutputMap& map, const Can
   }
 }
 
-constexpr std::size_t k_FetchAhead = 16;
 
 bool SameMatrix(const UIMatrix& p, const UIMatrix& q) {
   return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
-}
-
-// Asks for an object's memory ahead of its use; no effect on what the program does.
-void Prefetch(const void* object, std::size_t size) {
-  const char* bytes = static_cast<const char*>(object);
-  for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(bytes + at);
-  __builtin_prefetch(bytes + size - 1);  // the last line, when the object straddles one more
 }
 
 void layoutNode(RectTransform& node) {
@@ -579,17 +571,10 @@ void UISystem::layoutCanvas(Canvas& canvas) {
   for (std::size_t i = 0; i < steps.size();) {
     const LayoutStep& step = steps[i];
     RectTransform& node = *step.rect;
-    // Nearly every rectangle is as it was, so the time goes in fetching them from memory: the
-    // ones a few steps on are asked for now (their objects first, then, once those have had
-    // time to come, the transforms they point to).
-    if (i + k_FetchAhead < steps.size()) Prefetch(steps[i + k_FetchAhead].rect, sizeof(RectTransform));
-    if (i + k_FetchAhead / 2 < steps.size()) {
-      Prefetch(&steps[i + k_FetchAhead / 2].rect->gameObject().transform(), sizeof(Transform));
-    }
     if (i > 0) {
-      // One going away this frame no longer counts, nor does anything below it; nor, most
-      // frames, does a hidden one (most of a canvas is screens not shown).
-      if (node.destroyRequested() || (!hiddenToo && !node.gameObject().activeInHierarchy())) {
+      // Most frames a hidden one is passed over with all below it (most of a canvas is screens
+      // not shown), as is one going away this frame, always.
+      if ((!hiddenToo && !step.object->activeInHierarchy()) || node.destroyRequested()) {
         i = step.end;
         continue;
       }
@@ -626,7 +611,7 @@ UISystem::LayoutPlan& UISystem::layoutPlanFor(const Canvas& canvas, RectTransfor
   const auto add = [&steps](auto& self, RectTransform& rect, std::size_t parent) -> void {
     const std::size_t index = steps.size();
     GameObject& g = rect.gameObject();
-    steps.push_back({&rect, g.GetComponent<LayoutGroup>(), g.GetComponent<ContentSizeFitter>(), parent, 0});
+    steps.push_back({&rect, &g, g.GetComponent<LayoutGroup>(), g.GetComponent<ContentSizeFitter>(), parent, 0});
     for (Transform* child : g.transform().children()) {
       if (RectTransform* crt = child->gameObject().GetComponent<RectTransform>()) self(self, *crt, index);
     }

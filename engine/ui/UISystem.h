@@ -77,6 +77,7 @@ class UISystem : public EngineSystem {
   // list and casts nothing. Built again whenever the hierarchy changes.
   struct LayoutStep {
     RectTransform* rect = nullptr;
+    GameObject* object = nullptr;  // the rectangle's, for the check of whether it is shown
     LayoutGroup* group = nullptr;
     ContentSizeFitter* fitter = nullptr;
     std::size_t parent = 0;  // index of the parent's step (the root's is its own)
