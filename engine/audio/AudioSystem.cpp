@@ -60,6 +60,7 @@ AudioSystem::AudioSystem(AudioBank bank, std::unique_ptr<IAudioBackend> backend)
   }
   for (const auto& [name, d] : bank_.globalParameters) parameters_[name] = GlobalParameter{d, d.defaultValue, d.defaultValue};
   backend_->LoadSounds(bank_.sounds);
+  gainCache_.reserve(buses_.size() + 1);  // every bus, and none
 }
 
 AudioSystem::~AudioSystem() {
@@ -166,6 +167,16 @@ bool AudioSystem::under(const AudioBusState* bus, const AudioBusState& root) con
 }
 
 float AudioSystem::busGain(const AudioBusState* bus) const {
+  if (!cachingGains_) return computeBusGain(bus);
+  for (const CachedGain& c : gainCache_) {
+    if (c.bus == bus) return c.gain;
+  }
+  const float gain = computeBusGain(bus);
+  gainCache_.push_back({bus, gain});
+  return gain;
+}
+
+float AudioSystem::computeBusGain(const AudioBusState* bus) const {
   float gain = 1.0f;
   for (; bus; bus = bus->parent) {
     for (const auto& [path, vca] : vcas_) {
@@ -395,9 +406,17 @@ void AudioSystem::Advance(float seconds) {
   for (auto& s : instances_) {
     if (s->description && s->description->isSnapshot) advanceInstance(*s, dt);
   }
-  for (std::size_t i = 0; i < instances_.size(); ++i) {
-    auto& s = *instances_[i];
-    if (!s.description || !s.description->isSnapshot) advanceInstance(s, dt);
+  {
+    gainCache_.clear();
+    cachingGains_ = true;
+    struct Caching {
+      bool& flag;
+      ~Caching() { flag = false; }
+    } caching{cachingGains_};
+    for (std::size_t i = 0; i < instances_.size(); ++i) {
+      auto& s = *instances_[i];
+      if (!s.description || !s.description->isSnapshot) advanceInstance(s, dt);
+    }
   }
   std::erase_if(instances_, [this](const std::shared_ptr<AudioInstanceState>& s) {
     if (!s->released || s->state != PlaybackState::Stopped) return false;

@@ -94,6 +94,7 @@ class AudioSystem final : public EngineSystem {
   bool busPaused(const AudioBusState* bus) const;
   bool under(const AudioBusState* bus, const AudioBusState& root) const;
   float busGain(const AudioBusState* bus) const;
+  float computeBusGain(const AudioBusState* bus) const;
   float voiceVolume(const AudioInstanceState& s, float gain) const;
   float distanceGain(const AudioInstanceState& s) const;
   void syncVoices(AudioInstanceState& s);
@@ -108,6 +109,14 @@ class AudioSystem final : public EngineSystem {
   std::vector<std::shared_ptr<AudioInstanceState>> instances_;
   std::set<std::string> warned_;
   std::optional<Vector3> listener_;
+  // While Advance moves the events on, no VCA or snapshot changes, so each bus's gain is worked
+  // out once for the pass and kept here (a few buses: looked up by a walk).
+  struct CachedGain {
+    const AudioBusState* bus;
+    float gain;
+  };
+  mutable std::vector<CachedGain> gainCache_;
+  bool cachingGains_ = false;
 };
 
 }  // namespace engine

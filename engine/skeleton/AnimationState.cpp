@@ -263,18 +263,20 @@ void AnimationState::Apply(Skeleton& skeleton) const {
   SkeletonPose& pose = scratchPose(0);
   SkeletonPose& next = scratchPose(1);
   SkeletonPose& blended = scratchPose(2);
-  pose = setup;
+  // The lowest track goes over the setup pose itself rather than a copy of it.
+  const SkeletonPose* below = &setup;
   for (const auto& [index, entry] : tracks_) {
     if (!entry) continue;
-    poseInto(*entry, pose, setup, 3, next);
+    poseInto(*entry, *below, setup, 3, next);
     if (entry->alpha >= 1.0f) {
       std::swap(pose, next);
     } else {
-      SkeletonPose::Lerp(pose, next, std::max(0.0f, entry->alpha), blended);
+      SkeletonPose::Lerp(*below, next, std::max(0.0f, entry->alpha), blended);
       std::swap(pose, blended);
     }
+    below = &pose;
   }
-  skeleton.ApplyPose(pose);
+  skeleton.ApplyPose(*below);
   for (const auto& [index, entry] : tracks_) {
     if (entry && entry->animation) entry->animation->ApplyAttachments(skeleton, entry->animationTime());
   }

@@ -1,5 +1,6 @@
 #include "engine/skeleton/Bone.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -15,9 +16,14 @@ void Bone::SetToSetupPose() {
 }
 
 void Bone::UpdateWorldTransform() {
-  const float r = rotation * Mathf::Deg2Rad;
-  const float cosine = Mathf::Cos(r);
-  const float sine = Mathf::Sin(r);
+  if (const auto bits = std::bit_cast<std::uint32_t>(rotation); bits != trigRotationBits_) {
+    const float r = rotation * Mathf::Deg2Rad;
+    cosine_ = Mathf::Cos(r);
+    sine_ = Mathf::Sin(r);
+    trigRotationBits_ = bits;
+  }
+  const float cosine = cosine_;
+  const float sine = sine_;
   const float la = cosine * scaleX;
   const float lb = -sine * scaleY;
   const float lc = sine * scaleX;

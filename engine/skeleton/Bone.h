@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/Vector2.h"
 #include "engine/skeleton/SkeletonBoneData.h"
 
@@ -53,6 +55,12 @@ class Bone {
   float d_ = 1.0f;
   float worldX_ = 0.0f;
   float worldY_ = 0.0f;
+  // The cosine and sine of the rotation whose bits are trigRotationBits_: most bones keep their
+  // angle from frame to frame, and the double-precision sine and cosine are the dearest part of
+  // the update. Keyed by bits, not value, so -0 and +0 (whose sines differ) never share them.
+  std::uint32_t trigRotationBits_ = 0;  // +0 degrees
+  float cosine_ = 1.0f;
+  float sine_ = 0.0f;
 };
 
 }  // namespace engine

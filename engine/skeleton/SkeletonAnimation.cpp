@@ -56,9 +56,10 @@ void SkeletonAnimation::UpdateAnimation(float deltaTime) {
   state_->Update(deltaTime);
   if (!skeleton_) return;  // a listener may have re-initialised it
   state_->Apply(*skeleton_);
-  UpdateLocal.Invoke(*this);
+  // Most skeletons have no pose listeners: an invoke of nobody is skipped.
+  if (!UpdateLocal.empty()) UpdateLocal.Invoke(*this);
   skeleton_->UpdateWorldTransform();
-  UpdateWorld.Invoke(*this);
+  if (!UpdateWorld.empty()) UpdateWorld.Invoke(*this);
 }
 
 bool SkeletonAnimation::SetSkin(std::string_view skinName) { return skeleton_ && skeleton_->SetSkin(skinName); }

@@ -208,6 +208,34 @@ TEST_F(AudioSystemTest, VcaVolumesMultiplyDownTheBusesAndAreKeptAsGiven) {
   EXPECT_NEAR(VoiceVolume("hum"), 0.65f, 1e-4f);
 }
 
+// The mix is worked out once per frame for the voices it moves on; a voice started between
+// frames must still hear a VCA or snapshot changed since.
+TEST_F(AudioSystemTest, AVoiceStartedBetweenFramesHearsTheMixAsItIsNow) {
+  auto hum = engine::Audio::CreateInstance("event:/Hum");
+  auto music = engine::Audio::CreateInstance("event:/Music");
+  auto paused = engine::Audio::CreateInstance("snapshot:/GamePaused");
+  hum.Start();
+  music.Start();
+  paused.Start();
+  Frames(15);
+  ASSERT_NEAR(VoiceVolume("s0"), 0.5f, 1e-4f);
+
+  engine::Audio::GetVCA("vca:/SFX").SetVolume(0.5f);
+  auto blip = engine::Audio::CreateInstance("event:/Blip");
+  blip.Start();
+  ASSERT_EQ(calls.Calls().back().kind, AudioCall::Kind::Play);
+  EXPECT_NEAR(calls.Calls().back().volume, 0.5f, 1e-4f);
+
+  paused.Stop(StopMode::Immediate);
+  auto again = engine::Audio::CreateInstance("event:/Music");
+  again.Start();
+  ASSERT_EQ(calls.Calls().back().kind, AudioCall::Kind::Play);
+  EXPECT_NEAR(calls.Calls().back().volume, 1.0f, 1e-4f);
+
+  Frames(1);
+  EXPECT_NEAR(VoiceVolume("hum"), 0.5f, 1e-4f);
+}
+
 TEST_F(AudioSystemTest, ASnapshotFadesItsEffectInAndOutAndIsNotStoppedByBuses) {
   auto music = engine::Audio::CreateInstance("event:/Music");
   auto paused = engine::Audio::CreateInstance("snapshot:/GamePaused");

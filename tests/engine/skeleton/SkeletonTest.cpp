@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -290,6 +293,34 @@ TEST_F(SkeletonTest, BoneWorldTransformsFollowTheHierarchyAndTheObject) {
   s.UpdateWorldTransform();
   EXPECT_NEAR(anim->BoneWorldPosition(*head).x, 9.0f, k_Tol);
   EXPECT_NEAR(anim->BoneWorldPosition(*head).y, 7.0f, k_Tol);
+}
+
+// Bones keep the sine and cosine of their last angle. Whatever angles came before, a bone must
+// land exactly where a skeleton meeting its pose for the first time puts it, down to the sign of
+// a zero (-0 and +0 degrees have sines of opposite sign).
+TEST_F(SkeletonTest, ABoneLandsExactlyWhereAFreshSkeletonPutsItWhateverAnglesCameBefore) {
+  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  Skeleton& s = *anim->skeleton();
+  const float angles[] = {30.0f, 30.0f, -0.0f, 0.0f, -0.0f, 90.0f, 30.0f, 0.0f};
+  for (const float angle : angles) {
+    SCOPED_TRACE("root at " + std::to_string(angle) + (std::signbit(angle) ? " (negative zero)" : ""));
+    s.FindBone("root")->rotation = angle;
+    s.FindBone("arm")->rotation = -angle;
+    s.UpdateWorldTransform();
+    Skeleton fresh(Figure());
+    fresh.ApplyPose(s.CapturePose());
+    fresh.UpdateWorldTransform();
+    for (std::size_t i = 0; i < s.bones().size(); ++i) {
+      const Bone& seen = s.bones()[i];
+      const Bone& first = fresh.bones()[i];
+      SCOPED_TRACE(seen.name());
+      EXPECT_EQ(bits(seen.worldRotation()), bits(first.worldRotation()));
+      EXPECT_EQ(bits(seen.worldPosition().x), bits(first.worldPosition().x));
+      EXPECT_EQ(bits(seen.worldPosition().y), bits(first.worldPosition().y));
+      EXPECT_EQ(bits(seen.LocalToWorld({1.0f, 2.0f}).x), bits(first.LocalToWorld({1.0f, 2.0f}).x));
+      EXPECT_EQ(bits(seen.LocalToWorld({1.0f, 2.0f}).y), bits(first.LocalToWorld({1.0f, 2.0f}).y));
+    }
+  }
 }
 
 TEST_F(SkeletonTest, BoundingBoxFollowsItsKeyedAttachment) {
