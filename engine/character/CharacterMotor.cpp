@@ -146,6 +146,8 @@ void Move::Depenetrate(Vector2& pos) {
     Vector2 worstPoint{};
     for (const CharacterObstacle& o : obstacles_) {
       if (skipped(o)) continue;
+      // Boxes this far apart leave a gap no nearer than the worst so far.
+      if (ShapeGeometry::GapAtLeast(o.shape, o.pose, actor, xf) >= worstGap) continue;
       const ShapeGeometry::Separation s = ShapeGeometry::Distance(o.shape, o.pose, actor, xf);
       if (s.gap >= worstGap) continue;
       Vector2 n = s.normal;
@@ -253,6 +255,7 @@ void Move::UpdatePassing(Vector2 pos) {
   const b2Transform xf = At(pos);
   for (const CharacterObstacle& o : obstacles_) {
     if (!o.oneWay || isPassing(o.id)) continue;
+    if (ShapeGeometry::GapAtLeast(o.shape, o.pose, actor, xf) >= -ShapeGeometry::k_Tolerance) continue;
     if (ShapeGeometry::Distance(o.shape, o.pose, actor, xf).gap < -ShapeGeometry::k_Tolerance) {
       s_.passing.push_back(o.id);
     }

@@ -125,14 +125,23 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
 }
 
 std::uint64_t Collider2D::HashFloats(std::uint64_t seed, const float* values, std::size_t count) {
+  // Two values a step (every collider is hashed every physics step). Each step is a bijection of
+  // the running value, so one changed value always changes the digest; the fold of the high half
+  // keeps changes in two steps (a sign flipped in each) from cancelling out.
+  constexpr std::uint64_t k_Odd = 0x9E3779B97F4A7C15ull;
   std::uint64_t h = seed;
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t i = 0;
+  for (; i + 1 < count; i += 2) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, &values[i], sizeof word);
+    h = (h ^ word) * k_Odd;
+    h ^= h >> 32;
+  }
+  if (i < count) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &values[i], sizeof bits);
-    for (int b = 0; b < 4; ++b) {
-      h ^= (bits >> (8 * b)) & 0xFFu;
-      h *= 1099511628211ull;
-    }
+    h = (h ^ bits) * k_Odd;
+    h ^= h >> 32;
   }
   return h;
 }

@@ -107,8 +107,11 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
     if (!Passes(c, layerMask, hitTriggers)) return;
     ShapeProxy target = ShapeProxy::FromShape(*f.GetShape(), child);
     const b2Transform& xf = f.GetBody()->GetTransform();
-    ShapeGeometry::Separation start = ShapeGeometry::Distance(target, xf, circle, identity);
-    if (start.gap < 0.0f) {
+    // Apart at the start by their boxes, the circle cannot start inside.
+    const bool mayStartInside = ShapeGeometry::GapAtLeast(target, xf, circle, identity) < 0.0f;
+    ShapeGeometry::Separation start;
+    if (mayStartInside) start = ShapeGeometry::Distance(target, xf, circle, identity);
+    if (mayStartInside && start.gap < 0.0f) {
       if (!bestInside || best.distance > 0.0f || Earlier(&c, best.collider)) {
         best.collider = &c;
         best.distance = 0.0f;
@@ -149,7 +152,9 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius
                      if (!Passes(c, layerMask, hitTriggers)) return;
                      if (std::find(out.begin(), out.end(), &c) != out.end()) return;
                      ShapeProxy target = ShapeProxy::FromShape(*f.GetShape(), child);
-                     if (ShapeGeometry::Distance(target, f.GetBody()->GetTransform(), circle, identity).gap < 0.0f) {
+                     const b2Transform& xf = f.GetBody()->GetTransform();
+                     if (ShapeGeometry::GapAtLeast(target, xf, circle, identity) >= 0.0f) return;
+                     if (ShapeGeometry::Distance(target, xf, circle, identity).gap < 0.0f) {
                        out.push_back(&c);
                      }
                    });

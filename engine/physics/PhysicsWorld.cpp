@@ -117,7 +117,7 @@ bool PhysicsWorld::ContactFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 bool PhysicsWorld::ShouldCollide(const Collider2D& a, const Collider2D& b) const {
   if (&a == &b) return false;
   if (PhysicsLayers::GetIgnoreLayerCollision(a.layer(), b.layer())) return false;
-  return !ignored_.contains(Key(a.id(), b.id()));
+  return ignored_.empty() || !ignored_.contains(Key(a.id(), b.id()));
 }
 
 void PhysicsWorld::SetIgnoreCollision(const Collider2D& a, const Collider2D& b, bool ignore) {
@@ -417,6 +417,9 @@ bool PhysicsWorld::testPair(Collider2D& a, Collider2D& b, bool trigger, Pair& ou
         for (int cb = 0; cb < childrenB; ++cb) {
           if (!b2TestOverlap(fa->GetAABB(ca), fb->GetAABB(cb)) && trigger) continue;
           ShapeProxy pb = ShapeProxy::FromShape(*fb->GetShape(), cb);
+          // Apart by their boxes beyond a touch: never the nearest pieces of a touching pair.
+          const float apart = ShapeGeometry::GapAtLeast(pb, xb, pa, xa);
+          if (trigger ? apart >= 0.0f : apart > CONTACT_OFFSET) continue;
           ShapeGeometry::Separation s = ShapeGeometry::Distance(pb, xb, pa, xa);
           if (!found || s.gap < best) {
             found = true;
@@ -462,8 +465,8 @@ void PhysicsWorld::contactPass() {
     PhysicsWorld* world;
     Collider2D* c;
   } mover{this, nullptr};
-  // One pointer captured, so the query's callable needs no room of its own.
-  const std::function<void(Collider2D&, b2Fixture&, int)> visit = [m = &mover](Collider2D& other, b2Fixture&, int) {
+  // Handed to the query as it is: no function object between the tree and the test.
+  const auto visit = [m = &mover](Collider2D& other, b2Fixture&, int) {
     Collider2D* c = m->c;
     if (&other == c) return;
     if (c->body_ && c->body_ == other.body_) return;

@@ -1,12 +1,44 @@
 #include "engine/physics/ShapeGeometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
 namespace {
 Vector2 V(b2Vec2 v) { return {v.x, v.y}; }
+
+// The box around a shape's core points, grown by its radius.
+void Box(const ShapeProxy& p, const b2Transform& xf, b2Vec2& lo, b2Vec2& hi) {
+  lo = hi = b2Mul(xf, p.vertices[0]);
+  for (int i = 1; i < p.count; ++i) {
+    const b2Vec2 v = b2Mul(xf, p.vertices[i]);
+    lo = b2Min(lo, v);
+    hi = b2Max(hi, v);
+  }
+  const b2Vec2 r(p.radius, p.radius);
+  lo -= r;
+  hi += r;
+}
 }  // namespace
+
+float ShapeGeometry::GapAtLeast(const ShapeProxy& a, const b2Transform& xfA, const ShapeProxy& b,
+                                const b2Transform& xfB, b2Vec2 translation) {
+  if (a.count <= 0 || b.count <= 0) return -std::numeric_limits<float>::infinity();
+  b2Vec2 loA;
+  b2Vec2 hiA;
+  b2Vec2 loB;
+  b2Vec2 hiB;
+  Box(a, xfA, loA, hiA);
+  Box(b, xfB, loB, hiB);
+  // B's box over the whole sweep: its start and end boxes together.
+  loB = b2Min(loB, loB + translation);
+  hiB = b2Max(hiB, hiB + translation);
+  // Points apart by d along an axis are at least d apart.
+  const float apart = std::max(std::max(loB.x - hiA.x, loA.x - hiB.x), std::max(loB.y - hiA.y, loA.y - hiB.y));
+  return apart - k_BoundsMargin;
+}
 
 ShapeGeometry::Separation ShapeGeometry::Distance(const ShapeProxy& a, const b2Transform& xfA, const ShapeProxy& b,
                                                   const b2Transform& xfB) {
@@ -38,10 +70,14 @@ ShapeGeometry::Separation ShapeGeometry::Distance(const ShapeProxy& a, const b2T
 
 bool ShapeGeometry::Cast(const ShapeProxy& a, const b2Transform& xfA, const ShapeProxy& b, const b2Transform& xfB,
                          b2Vec2 translation, Sweep& out) {
+  // Kept apart along the whole sweep by more than the tolerance, every advance below moves on by at
+  // least that gap over the translation's length: past the end within the iterations, a miss.
+  const float apart = GapAtLeast(a, xfA, b, xfB, translation);
+  if (apart > k_Tolerance && apart * static_cast<float>(k_CastIterations) > translation.Length() * 1.001f) return false;
   float t = 0.0f;
   b2Transform moved = xfB;
   Vector2 lastNormal{};
-  for (int iteration = 0; iteration < 32; ++iteration) {
+  for (int iteration = 0; iteration < k_CastIterations; ++iteration) {
     moved.p = xfB.p + t * translation;
     Separation s = Distance(a, xfA, b, moved);
     if (s.coresOverlap || (iteration == 0 && s.gap < -k_Tolerance)) {

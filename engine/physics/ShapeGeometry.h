@@ -30,7 +30,14 @@ class ShapeGeometry {
   // B moves toward A (or does not move), so a shape can leave what it overlaps.
   static bool Cast(const ShapeProxy& a, const b2Transform& xfA, const ShapeProxy& b, const b2Transform& xfB,
                    b2Vec2 translation, Sweep& out);
+  // A cheap lower bound of the gap Distance reports between A and B (B anywhere along translation),
+  // from the shapes' boxes less a margin for rounding: shapes it puts far apart need no exact test.
+  static float GapAtLeast(const ShapeProxy& a, const b2Transform& xfA, const ShapeProxy& b, const b2Transform& xfB,
+                          b2Vec2 translation = b2Vec2(0.0f, 0.0f));
   static constexpr float k_Tolerance = 1e-4f;
+  // Far above the rounding of a distance in level coordinates.
+  static constexpr float k_BoundsMargin = 0.005f;
+  static constexpr int k_CastIterations = 32;
 };
 
 }  // namespace engine

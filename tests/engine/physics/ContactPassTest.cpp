@@ -121,6 +121,16 @@ TEST_F(ContactPassTest, KinematicBodyTouchingAStaticWallGetsCollisionCallbacksOn
   EXPECT_NE(std::find(moverLog->lines.begin(), moverLog->lines.end(), "CollisionEnter:roof"), moverLog->lines.end());
 }
 
+TEST_F(ContactPassTest, SolidShapesTouchWithinTheContactOffsetAndPartBeyondIt) {
+  // The mover's right face is at 5.5; the wall's left face a hair closer than the offset.
+  scene.Box("wall", {6.0f + engine::PhysicsWorld::CONTACT_OFFSET * 0.75f, 0.0f}, {1.0f, 1.0f});
+  scene.Step();
+  EXPECT_EQ(moverLog->lines, std::vector<std::string>{"CollisionEnter:wall"});
+  MoveTo({5.0f - engine::PhysicsWorld::CONTACT_OFFSET * 0.5f, 0.0f});
+  scene.Step();
+  EXPECT_EQ(moverLog->last(), "CollisionExit:wall") << "a gap of 1.25 offsets is no touch";
+}
+
 TEST_F(ContactPassTest, DynamicBodyFallsOntoTheFloorAndReportsTheCollision) {
   testsupport::ScopedGravity gravity({0.0f, -10.0f});
   scene.Box("floor", {0.0f, -5.0f}, {20.0f, 1.0f});

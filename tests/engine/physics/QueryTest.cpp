@@ -129,3 +129,23 @@ TEST_F(QueryTest, AChildColliderFollowsItsOffsetOnTheBody) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shape digest must notice values that change together: here a mirror made by flipping the
+// object's x scale and the offset's x at once, which leaves the offset's place where it was.
+TEST_F(QueryTest, AShapeMirroredByItsScaleAndOffsetTogetherIsRebuiltBeforeTheNextStep) {
+  auto* poly = scene.Object("wedge", {0.0f, 0.0f})->AddComponent<engine::PolygonCollider2D>();
+  poly->points = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+  poly->offset = {0.5f, 0.0f};
+  poly->Refresh();
+  EXPECT_EQ(Physics2D::OverlapPoint({1.2f, 0.1f}), poly);
+  EXPECT_EQ(Physics2D::OverlapPoint({-0.2f, 0.1f}), nullptr);
+  poly->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+  poly->offset = {-0.5f, 0.0f};
+  scene.Step();
+  EXPECT_EQ(Physics2D::OverlapPoint({1.2f, 0.1f}), nullptr);
+  EXPECT_EQ(Physics2D::OverlapPoint({-0.2f, 0.1f}), poly);
+}
+
+}  // namespace
