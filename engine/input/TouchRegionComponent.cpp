@@ -1,7 +1,5 @@
 #include "engine/input/TouchRegionComponent.h"
 
-#include <algorithm>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldIO.h"
 #include "engine/core/GameObject.h"
@@ -26,11 +24,7 @@ void TouchRegionComponent::Fields(FieldIO& io) {
 
 Rect TouchRegionComponent::ScreenRectOf(const RectTransform& rect) {
   const Rect r = rect.rect();
-  const Vector2 a = UISystem::LocalToScreen(rect, {r.x, r.y});
-  const Vector2 b = UISystem::LocalToScreen(rect, {r.x + r.width, r.y + r.height});
-  const float x0 = std::min(a.x, b.x);
-  const float y0 = std::min(a.y, b.y);
-  return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
+  return UISystem::LocalToScreenBounds(rect, {r.x, r.y}, {r.x + r.width, r.y + r.height});
 }
 
 void TouchRegionComponent::ensureRegistered() {

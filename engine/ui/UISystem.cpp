@@ -756,15 +756,28 @@ Canvas* UISystem::RootCanvasOf(const GameObject& object) {
   return found;
 }
 
-Vector2 UISystem::LocalToScreen(const RectTransform& rect, Vector2 local) {
-  const Vector2 c = rect.localToCanvas().MultiplyPoint(local);
-  Canvas* canvas = RootCanvasOf(rect.gameObject());
+namespace {
+Vector2 canvasToScreen(const Canvas* canvas, Vector2 c) {
   if (!canvas) return c;
   if (canvas->renderMode == Canvas::RenderMode::WorldSpace) {
     Vector2 screen;
     return worldToScreen(c, screen) ? screen : c;
   }
   return outputFor(*canvas)(c);
+}
+}  // namespace
+
+Vector2 UISystem::LocalToScreen(const RectTransform& rect, Vector2 local) {
+  return canvasToScreen(RootCanvasOf(rect.gameObject()), rect.localToCanvas().MultiplyPoint(local));
+}
+
+Rect UISystem::LocalToScreenBounds(const RectTransform& rect, Vector2 localA, Vector2 localB) {
+  const Canvas* canvas = RootCanvasOf(rect.gameObject());
+  const Vector2 a = canvasToScreen(canvas, rect.localToCanvas().MultiplyPoint(localA));
+  const Vector2 b = canvasToScreen(canvas, rect.localToCanvas().MultiplyPoint(localB));
+  const float x0 = std::min(a.x, b.x);
+  const float y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
 }
 
 bool UISystem::ScreenToLocal(const RectTransform& rect, Vector2 screenPoint, Vector2& local) {

@@ -63,6 +63,8 @@ class UISystem : public EngineSystem {
   // main camera and have no screen place without one.
   static Canvas* RootCanvasOf(const GameObject& object);
   static Vector2 LocalToScreen(const RectTransform& rect, Vector2 local);
+  // The screen's box around two points of a rect's space (its corners, say), its canvas found once.
+  static Rect LocalToScreenBounds(const RectTransform& rect, Vector2 localA, Vector2 localB);
   static bool ScreenToLocal(const RectTransform& rect, Vector2 screenPoint, Vector2& local);
   static bool ContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint);
 

@@ -56,14 +56,15 @@ TEST_F(UIGroupsAndRaycasts, RaycastSeesComponentsGoingAndComingWithinTheFrame) {
   // The whole screen's size whatever the panel's, so that it reaches past a shrunk panel.
   auto* back = MakeImage("Back", &panel->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {1920, 1080});
   auto* front = MakeImage("Front", &panel->gameObject());
+  engine::GameObject& frontObject = front->gameObject();
   Frame();
-  ASSERT_EQ(ui_->Raycast({960, 540}), &front->gameObject());
+  ASSERT_EQ(ui_->Raycast({960, 540}), &frontObject);
 
   engine::World::Destroy(front);  // going, not yet gone
   EXPECT_EQ(ui_->Raycast({960, 540}), &back->gameObject());
   Frame();
-  auto* again = front->gameObject().AddComponent<engine::Image>();
-  EXPECT_EQ(ui_->Raycast({960, 540}), &again->gameObject());
+  auto* again = frontObject.AddComponent<engine::Image>();
+  EXPECT_EQ(ui_->Raycast({960, 540}), &frontObject);
 
   auto* group = panel->gameObject().AddComponent<engine::CanvasGroup>();
   group->blocksRaycasts = false;
