@@ -25,6 +25,8 @@ struct UIMatrix {
     return Translation(t) * Rotation(degrees) * Scale(s);
   }
 
+  bool operator==(const UIMatrix&) const = default;
+
   UIMatrix operator*(const UIMatrix& o) const {
     return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
             a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};

@@ -457,11 +457,6 @@ void raycastNode(GameObject& g, WalkState state, const OutputMap& map, const Can
   }
 }
 
-
-bool SameMatrix(const UIMatrix& p, const UIMatrix& q) {
-  return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
-}
-
 void layoutNode(RectTransform& node) {
   if (auto* group = node.gameObject().GetComponent<LayoutGroup>(); group && group->enabled()) group->ArrangeChildren();
   for (Transform* child : node.gameObject().transform().children()) {
@@ -561,7 +556,7 @@ void UISystem::layoutCanvas(Canvas& canvas) {
   const std::vector<LayoutStep>& steps = plan.steps;
   const Rect rootRect = rt->rect();
   const UIMatrix& rootToCanvas = rt->localToCanvas();
-  const bool rootMoved = !(rootRect == plan.rootRect) || !SameMatrix(rootToCanvas, plan.rootToCanvas);
+  const bool rootMoved = rootRect != plan.rootRect || rootToCanvas != plan.rootToCanvas;
   const bool hiddenToo = !plan.hiddenLaidOut || rootMoved;
   plan.hiddenLaidOut = true;
   plan.rootRect = rootRect;
